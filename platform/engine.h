@@ -412,22 +412,14 @@ public:
     bool is_child_of(const Transform& t) const;
     void detach_children();
 
-    // World matrix rows (3x4) in column-major order; cached until the pose changes.
-    struct Matrix {
-        float m[12];
-    };
-    const Matrix& local_to_world() const;
-
 private:
     friend class GameObject;
-    void invalidate();
+    friend struct EngineAccess;
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    mutable Matrix world_{};
-    mutable bool dirty_ = true;
 };
 
 class GameObject final : public Object {
@@ -447,7 +439,7 @@ public:
     Scene* scene() const { return scene_; }
 
     bool active_self() const { return active_self_; }
-    bool active_in_hierarchy() const;
+    bool active_in_hierarchy() const { return active_hier_; }
     void set_active(bool on);
 
     // Components in the order they were added (the transform first).
@@ -478,11 +470,14 @@ private:
     friend class Transform;
     friend struct EngineAccess;
     void attach(std::unique_ptr<Component> c, const TypeInfo* type);
+    void refresh_active(bool parent_active);  // recomputes the cache below; runs enable/disable
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_self_ = true;
+    bool active_hier_ = true;  // cached: this and every parent active
     bool destroying_ = false;
+    bool torn_down_ = false;
     bool persistent_ = false;
     Scene* scene_ = nullptr;
     uint64_t order_ = 0;
@@ -549,6 +544,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     uint32_t callbacks = 0;
+    std::vector<int> method_ids;  // interned method names, parallel to methods (filled on registration)
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;
 };
@@ -565,6 +561,9 @@ const std::vector<std::unique_ptr<TypeInfo>>& all();
 
 // Calls a registered method by name on one component. False when the type has no such method.
 bool call_method(Component& c, std::string_view method, const Value& arg = {});
+// Method names are interned once; -1 when no registered type has the name.
+int method_id(std::string_view name);
+bool call_method(Component& c, int method_id, const Value& arg = {});
 
 // ---------------------------------------------------------------------------------------------
 // Time
