@@ -1,7 +1,6 @@
 // Headless audio: sources keep time on the game clock and record what they start.
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <set>
 
 #include "platform/audio.h"
