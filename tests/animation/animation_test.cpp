@@ -52,7 +52,10 @@ struct AnimationTest : ::testing::Test {
         log::set_echo(false);
         journal().clear();
     }
-    void TearDown() override { log::set_echo(true); }
+    void TearDown() override {
+        Engine::reset();  // the world is freed before exit
+        log::set_echo(true);
+    }
 
     Animator& animator(const char* controller, Listener** listener = nullptr) {
         GameObject& g = create_object("Creature");

@@ -20,6 +20,7 @@ struct AudioTest : ::testing::Test {
     }
     void TearDown() override {
         Time::set_time_scale(1);
+        Engine::reset();  // the world is freed before exit
         log::set_echo(true);
     }
     static AudioSource& source(const char* name = "Speaker") {
