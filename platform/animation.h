@@ -173,13 +173,18 @@ class Animator;
 
 struct AnimatorStateInfo {
     std::string name;
-    std::string full_name;  // "Layer.State"
+    std::string layer;          // is_name also takes "Layer.State"
     float normalized_time = 0;  // grows past 1: 2.25 is a quarter into the third loop
     float length = 0;           // seconds of one loop
     float speed = 1;
     bool loop = false;
     bool valid = false;
-    bool is_name(std::string_view n) const { return valid && (n == name || n == full_name); }
+    bool is_name(std::string_view n) const {
+        if (!valid) return false;
+        if (n == name) return true;
+        return n.size() == layer.size() + 1 + name.size() && n.starts_with(layer) && n[layer.size()] == '.' &&
+               n.ends_with(name);
+    }
 };
 
 // Code run by a state: derive, override, register with register_state_behaviour<T>("Name"), and list

@@ -62,7 +62,7 @@ struct Animator::Impl {
         if (!bound || layer < 0 || layer >= static_cast<int>(layers.size()) || state < 0) return i;
         const AnimatorStateDef& s = def(layer, state);
         i.name = s.name;
-        i.full_name = bound->layers[layer].name + "." + s.name;
+        i.layer = bound->layers[layer].name;
         i.normalized_time = nt;
         i.length = s.length;
         i.speed = effective_speed(layer, state);

@@ -207,6 +207,17 @@ TEST_F(AnimationTest, DisabledOrInactiveAnimatorHoldsAndRestartsFresh) {
     run(0.6);
     EXPECT_GT(a.current_state_info().normalized_time, 1.0f);  // a non-looping end state passes 1
     EXPECT_FALSE(a.is_in_transition());
+
+    // A copy takes the controller and starts from its defaults, running on its own.
+    GameObject& copy = instantiate(a.game_object());
+    auto* b = copy.get_component<Animator>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->controller, a.controller);
+    EXPECT_TRUE(b->current_state_info().is_name("Hidden"));
+    b->set_trigger("Show");
+    Engine::step(kDt);
+    EXPECT_TRUE(b->current_state_info().is_name("Appear"));
+    EXPECT_EQ(copy.get_components_in_children<Animator>().size(), 1u);
 }
 
 TEST_F(AnimationTest, BadControllerItemsAreLoggedAndSkipped) {
