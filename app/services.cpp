@@ -1,6 +1,8 @@
 #include "app/services.h"
 
 #include "ads/poutac_start.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/input.h"
 
@@ -17,6 +19,8 @@ void register_modules() {
     done = true;
     eng::register_input_module();
     eng::register_device_module();
+    eng::register_animation_module();
+    eng::register_audio_module();
     ads::register_types();
 
     Services& s = services();
