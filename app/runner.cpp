@@ -1,0 +1,1 @@
+namespace dino { int app_placeholder = 0; }
