@@ -65,7 +65,10 @@ struct AiTest : ::testing::Test {
         chase = create_object("Chase", &states->transform()).add_component<AiChaseState>();
         down = create_object("Down", &states->transform()).add_component<AiIdleState>();
     }
-    void TearDown() override { log::set_echo(true); }
+    void TearDown() override {
+        Engine::reset();  // frees the objects, so leak checks see a clean exit
+        log::set_echo(true);
+    }
 
     GameObject& player(Vec3 at) {
         GameObject& p = create_object("Player");

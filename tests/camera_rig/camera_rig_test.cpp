@@ -62,7 +62,10 @@ struct RigTest : ::testing::Test {
         input = create_object("Input", &r.transform()).add_component<StickInput>();
         rig->start_motor = "3rd Person Follow";
     }
-    void TearDown() override { log::set_echo(true); }
+    void TearDown() override {
+        Engine::reset();  // frees the objects, so leak checks see a clean exit
+        log::set_echo(true);
+    }
 
     static OrbitMotor* orbit(const std::string& name, Transform& parent) {
         auto* m = create_object(name, &parent).add_component<OrbitMotor>();

@@ -18,7 +18,10 @@ struct NavTest : ::testing::Test {
         log::clear();
         log::set_echo(false);
     }
-    void TearDown() override { log::set_echo(true); }
+    void TearDown() override {
+        Engine::reset();  // frees the objects, so leak checks see a clean exit
+        log::set_echo(true);
+    }
 
     static NavMeshSurface& floor(Vec3 center, Vec3 size, bool walkable = true) {
         GameObject& g = create_object(walkable ? "Floor" : "Wall");

@@ -17,7 +17,10 @@ struct SplineTest : ::testing::Test {
         log::clear();
         log::set_echo(false);
     }
-    void TearDown() override { log::set_echo(true); }
+    void TearDown() override {
+        Engine::reset();  // frees the objects, so leak checks see a clean exit
+        log::set_echo(true);
+    }
 
     // A path through child transforms at the given points.
     static SplinePath& path_through(std::initializer_list<Vec3> pts, bool closed, SplineMode mode) {
