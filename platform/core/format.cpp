@@ -109,9 +109,10 @@ std::string group(const std::string& digits) {
 std::string fixed(Decimal d, int decimals, bool grouped) {
     round_digits(d, d.exp + decimals);
     std::string ip = integer_digits(d);
-    if (ip.empty()) ip = "0";
-    std::string out = d.neg ? "-" : "";
-    out += grouped ? group(ip) : ip;
+    if (ip.empty()) ip.push_back('0');
+    std::string out;
+    if (d.neg) out.push_back('-');
+    out.append(grouped ? group(ip) : ip);
     if (decimals > 0) {
         out += '.';
         for (int j = 0; j < decimals; ++j) out += digit_at(d, d.exp + j);

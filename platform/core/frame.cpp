@@ -236,7 +236,8 @@ void run_routines(bool end_of_frame) {
         if (!ready(rec.h.promise(), end_of_frame)) continue;
         uint64_t id = rec.id;
         bool alive = resume(rec);
-        size_t at = find_routine(id);  // the vector may have grown
+        // Nothing is erased during a pass, so the record stays at i (the vector may have grown).
+        size_t at = i < w.routines.size() && w.routines[i].id == id ? i : find_routine(id);
         if (at < w.routines.size() && !alive) w.routines[at].stopped = true;
         any_done |= !alive;
     }

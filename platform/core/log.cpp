@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <deque>
 
 #include "platform/engine.h"
 

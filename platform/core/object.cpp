@@ -489,10 +489,10 @@ void EngineAccess::destroy_object_now(GameObject& g, bool immediate) {
         kids.erase(std::remove(kids.begin(), kids.end(), &g.transform_), kids.end());
         g.transform_.parent_ = nullptr;
     }
-    for (auto& p : w.objects)
-        if (p == &g) { p = nullptr; break; }
-    w.lists_dirty = true;
+    w.lists_dirty = true;  // compaction drops torn-down objects from the list before freeing them
     if (immediate) {
+        for (auto& p : w.objects)
+            if (p == &g) { p = nullptr; break; }
         delete &g;
     } else {
         w.doomed.push_back(&g);
@@ -536,7 +536,7 @@ void EngineAccess::compact() {
         auto gone = [](Component* c) { return c == nullptr || c->destroying_; };
         for (auto* list : {&w.updates, &w.fixed_updates, &w.late_updates, &w.guis, &w.pauses, &w.quits})
             std::erase_if(*list, gone);
-        std::erase(w.objects, nullptr);
+        std::erase_if(w.objects, [](GameObject* g) { return g == nullptr || g->torn_down_; });
         w.lists_dirty = false;
     }
     for (GameObject* g : w.doomed) delete g;
