@@ -6,7 +6,7 @@
 // deriving AiState) and the triggers (deriving AiTrigger). A trigger belongs to the nearest state on
 // its own object or above it, and is only evaluated while that state is current; a trigger under no
 // state is evaluated in every state. Each update the machine evaluates the triggers in hierarchy
-// order; the first that answers true moves the machine to the trigger's target state. Switching the
+// order; the first that answers true and leads to another state moves the machine there. Switching the
 // "States" object off freezes the character: inactive states and triggers do nothing.
 //
 // Game triggers override display_name(), initialise(machine) (called once, at the machine's start)
