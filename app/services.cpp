@@ -2,9 +2,13 @@
 
 #include "ads/poutac_start.h"
 #include "platform/animation.h"
+#include "platform/ai.h"
 #include "platform/audio.h"
+#include "platform/camera_rig.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/navigation.h"
+#include "platform/spline.h"
 
 namespace dino {
 
@@ -21,6 +25,10 @@ void register_modules() {
     eng::register_device_module();
     eng::register_animation_module();
     eng::register_audio_module();
+    eng::register_navigation_module();
+    eng::register_camera_rig_module();
+    eng::register_ai_module();
+    eng::register_spline_module();
     ads::register_types();
 
     Services& s = services();
