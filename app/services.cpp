@@ -1,5 +1,7 @@
 #include "app/services.h"
 
+#include <filesystem>
+
 #include "ads/poutac_start.h"
 #include "platform/animation.h"
 #include "platform/ai.h"
@@ -8,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
+#include "platform/rendering.h"
 #include "platform/spline.h"
 
 namespace dino {
@@ -29,6 +32,7 @@ void register_modules() {
     eng::register_camera_rig_module();
     eng::register_ai_module();
     eng::register_spline_module();
+    eng::register_rendering_module();
     ads::register_types();
 
     Services& s = services();
@@ -38,6 +42,10 @@ void register_modules() {
     s.press_button = [](const std::string& b) { return eng::input::press_button(b); };
     s.pointer = [](eng::Vec2 p, int phase) {
         eng::input::pointer(p.x, p.y, static_cast<eng::input::PointerPhase>(phase));
+    };
+    s.screenshot = [](const std::string& f) {
+        // A script names files relative to where it runs, as a user expects.
+        return eng::rendering::capture_screenshot(std::filesystem::absolute(f));
     };
     s.app_pause = [](bool paused) {
         if (paused) eng::input::release_all();
