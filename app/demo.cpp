@@ -40,7 +40,9 @@ int demo(const RunOptions& opts) {
                 }(),
                 eng::scenes::asset_errors());
     std::printf("stored preferences:\n%s", eng::prefs::dump().c_str());
-    return eng::scenes::asset_errors() > 0 ? kExpectFailed : kOk;
+    int rc = eng::scenes::asset_errors() > 0 ? kExpectFailed : kOk;
+    eng::Engine::reset();
+    return rc;
 }
 
 }  // namespace dino

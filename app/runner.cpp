@@ -321,6 +321,7 @@ int run(const RunOptions& o) {
         std::fprintf(stderr, "%d asset error(s) during the run; see the log above\n", scenes::asset_errors());
         rc = kExpectFailed;
     }
+    Engine::reset();  // the game's objects go before the process does
     return rc;
 }
 
