@@ -137,7 +137,7 @@ std::vector<Collider*> candidates(phys::World& w, Vec3 mn, Vec3 mx, uint32_t mas
         }
     }
     std::sort(out.begin(), out.end(),
-              [](const Collider* a, const Collider* b) { return phys::key(a->id()) < phys::key(b->id()); });
+              [](const Collider* a, const Collider* b) { return phys::key(*a) < phys::key(*b); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
@@ -189,7 +189,7 @@ std::vector<Collider*> box_hits(Vec3 center, Vec3 half, Quat rot, uint32_t mask,
     w->world.contactTest(&query, cb);
     auto out = std::move(cb.found);
     std::sort(out.begin(), out.end(),
-              [](const Collider* a, const Collider* b) { return phys::key(a->id()) < phys::key(b->id()); });
+              [](const Collider* a, const Collider* b) { return phys::key(*a) < phys::key(*b); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }

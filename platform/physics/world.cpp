@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
 #include "platform/describe.h"
 
 namespace eng {
@@ -108,13 +109,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 ColliderProxy* proxy_of(const eng::Collider& c) {
     if (!g_world) return nullptr;
-    auto it = g_world->colliders.find(key(c.id()));
+    auto it = g_world->colliders.find(key(c));
     return it == g_world->colliders.end() ? nullptr : it->second.get();
 }
 
 BodyProxy* proxy_of(const eng::Rigidbody& r) {
     if (!g_world) return nullptr;
-    auto it = g_world->bodies.find(key(r.id()));
+    auto it = g_world->bodies.find(key(r));
     return it == g_world->bodies.end() ? nullptr : it->second.get();
 }
 
@@ -128,11 +129,12 @@ eng::Collider* collider_of(const btCollisionObject* o, int child) {
     return b->parts[size_t(child)]->collider;
 }
 
+// Neither the component nor its object (nor a parent, which takes it along) is being destroyed.
 bool is_live(const Component* c) {
-    if (!c) return false;
-    for (Component* x : c->game_object().get_components<Component>())
-        if (x == c) return true;
-    return false;
+    if (!c || EngineAccess::destroying(*c)) return false;
+    for (const Transform* t = &c->transform(); t; t = t->parent())
+        if (EngineAccess::destroying(t->game_object())) return false;
+    return true;
 }
 
 void object_pose(const Transform& t, Vec3& pos, Quat& rot) {
@@ -363,7 +365,7 @@ void flush() {
 
 void register_collider(eng::Collider& c) {
     World& w = ensure_world();
-    auto& slot = w.colliders[key(c.id())];
+    auto& slot = w.colliders[key(c)];
     if (!slot) {
         slot = std::make_unique<ColliderProxy>();
         slot->collider = &c;
@@ -376,7 +378,7 @@ void register_collider(eng::Collider& c) {
 void unregister_collider(eng::Collider& c) {
     World* w = g_world.get();
     if (!w) return;
-    auto it = w->colliders.find(key(c.id()));
+    auto it = w->colliders.find(key(c));
     if (it == w->colliders.end()) return;
     remove_collider_object(*w, *it->second);
     w->colliders.erase(it);
@@ -402,7 +404,7 @@ void mark_subtree_colliders(World& w, const Rigidbody& rb) {
 
 void register_body(eng::Rigidbody& rb) {
     World& w = ensure_world();
-    auto& slot = w.bodies[key(rb.id())];
+    auto& slot = w.bodies[key(rb)];
     if (!slot) {
         slot = std::make_unique<BodyProxy>();
         slot->rb = &rb;
@@ -415,7 +417,7 @@ void register_body(eng::Rigidbody& rb) {
 void unregister_body(eng::Rigidbody& rb) {
     World* w = g_world.get();
     if (!w) return;
-    auto it = w->bodies.find(key(rb.id()));
+    auto it = w->bodies.find(key(rb));
     if (it == w->bodies.end()) return;
     BodyProxy* b = it->second.get();
     drop_joints_on(*w, b);
@@ -445,7 +447,7 @@ void mark_body_dirty(const eng::Rigidbody& rb) {
 
 void register_joint(eng::Joint& j) {
     World& w = ensure_world();
-    auto& slot = w.joints[key(j.id())];
+    auto& slot = w.joints[key(j)];
     if (!slot) {
         slot = std::make_unique<JointProxy>();
         slot->joint = &j;
@@ -458,7 +460,7 @@ void register_joint(eng::Joint& j) {
 void unregister_joint(eng::Joint& j) {
     World* w = g_world.get();
     if (!w) return;
-    auto it = w->joints.find(key(j.id()));
+    auto it = w->joints.find(key(j));
     if (it == w->joints.end()) return;
     remove_joint_constraint(*w, *it->second);
     w->joints.erase(it);
@@ -540,8 +542,16 @@ void sync_from_transforms(World& w) {
 
 namespace {
 void write_back(World& w) {
+    // Parents first: a parent's move carries its children, whose own bodies then set them right.
+    std::vector<std::pair<int, BodyProxy*>> order;
     for (auto& [k, b] : w.bodies) {
         if (!b->body || b->rb->is_kinematic() || !b->body->isActive()) continue;
+        int depth = 0;
+        for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
+        order.emplace_back(depth, b.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : order) {
         btTransform t = b->body->getWorldTransform() * b->principal.inverse();
         Vec3 pos = vec(t.getOrigin());
         Quat rot = quat(t.getRotation()).normalized();
@@ -571,8 +581,12 @@ struct Event {
     std::shared_ptr<Collision> collision;  // collision events only
 };
 
+// Velocities as they were going into the step, so an impact reads as an impact.
 Vec3 velocity_at(const eng::Collider& c) {
-    if (Rigidbody* rb = c.attached_rigidbody()) return rb->velocity();
+    if (Rigidbody* rb = c.attached_rigidbody()) {
+        BodyProxy* b = proxy_of(*rb);
+        return b ? b->pre_step_velocity : Vec3{};
+    }
     if (c.kind() == Collider::Kind::Character)
         return static_cast<const CharacterController&>(c).velocity();
     return {};
@@ -645,8 +659,8 @@ void report_contacts(World& w) {
             bool trigger = a->is_trigger() || b->is_trigger();
             if (trigger ? pt.getDistance() >= 0 : pt.getDistance() > kTouch) continue;
             if (!layers_collide(a->game_object().layer(), b->game_object().layer())) continue;
-            bool swap = key(b->id()) < key(a->id());
-            auto k = swap ? std::make_pair(key(b->id()), key(a->id())) : std::make_pair(key(a->id()), key(b->id()));
+            bool swap = key(*b) < key(*a);
+            auto k = swap ? std::make_pair(key(*b), key(*a)) : std::make_pair(key(*a), key(*b));
             auto it = now.find(k);
             if (it == now.end()) {
                 if (!trigger && !collision_reports(*a, *b)) continue;
@@ -717,6 +731,8 @@ void step(float dt) {
     flush();
     sync_from_transforms(*w);
     flush();  // scale changes found while syncing
+    for (auto& [k, b] : w->bodies)
+        if (b->body) b->pre_step_velocity = vec(b->body->getLinearVelocity());
     w->world.stepSimulation(dt, 0, dt);
     write_back(*w);
     report_contacts(*w);

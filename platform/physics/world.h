@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/physics.h"
 
 namespace eng {
@@ -28,7 +29,8 @@ inline Vec3 vec(const btVector3& v) { return {float(v.x()), float(v.y()), float(
 inline Quat quat(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
 inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
-inline uint64_t key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+// Proxies are kept in creation order, so a world built the same way steps the same way.
+inline uint64_t key(const Component& c) { return EngineAccess::order(c); }
 
 // Warns once per object about bad input.
 void warn_once(bool& flag, const std::string& text);
@@ -72,6 +74,7 @@ struct BodyProxy : Owner {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderProxy*> parts;  // solid colliders, in compound child order
     btTransform principal = btTransform::getIdentity();  // centre of mass frame in the object's frame
+    Vec3 pre_step_velocity;  // before the last step's solver: how fast it went into its contacts
     Vec3 written_pos;  // the transform's pose as the body last wrote or read it
     Quat written_rot;
     bool dirty = true;
