@@ -58,7 +58,10 @@ struct PhysicsTest : ::testing::Test {
         log::clear();
         log::set_echo(false);
     }
-    void TearDown() override { log::set_echo(true); }
+    void TearDown() override {
+        Engine::reset();  // nothing outlives the test
+        log::set_echo(true);
+    }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) Engine::step(kFrame);
