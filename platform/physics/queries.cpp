@@ -53,39 +53,107 @@ float usable_length(phys::World& w, Vec3 origin, float max_distance) {
     return std::min(max_distance, reach);
 }
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(Vec3 from, Vec3 to, float length, uint32_t mask, QueryTriggers q, bool all)
-        : from_(from), to_(to), length_(length), mask_(mask), q_(q), all_(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return may_pass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, q_);
+struct BroadRay : btBroadphaseRayCallback {
+    BroadRay(const btVector3& from, const btVector3& to) {
+        btVector3 d = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = d.dot(to - from);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = phys::collider_of(r.m_collisionObject, child);
-        if (!passes(c, mask_, q_)) return m_closestHitFraction;
-        float f = float(r.m_hitFraction);
-        if (!all_ && f >= m_closestHitFraction) return m_closestHitFraction;
-        btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit h;
-        h.point = Vec3::lerp_unclamped(from_, to_, f);
-        h.normal = vec(n).normalized();
-        h.distance = f * length_;
-        h.collider = c;
-        h.rigidbody = c->attached_rigidbody();
-        h.transform = &c->transform();
-        hits.push_back(h);
-        m_collisionObject = r.m_collisionObject;
-        if (all_) return m_closestHitFraction;  // keep the whole ray
-        m_closestHitFraction = f;
-        return f;
+    bool process(const btBroadphaseProxy* p) override {
+        objects.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return true;
     }
-    Vec3 from_, to_;
-    float length_;
-    uint32_t mask_;
-    QueryTriggers q_;
-    bool all_;
-    std::vector<RaycastHit> hits;
+    std::vector<const btCollisionObject*> objects;
+};
+
+struct RayHit {
+    float t;
+    Vec3 normal;
+};
+
+// Rays that start inside a shape do not hit it.
+std::optional<RayHit> ray_box(const btBoxShape& box, const btTransform& xf, Vec3 from, Vec3 dir, float len) {
+    btVector3 half = box.getHalfExtentsWithMargin();
+    btMatrix3x3 basis = xf.getBasis();
+    Vec3 o = vec(basis.transpose() * (bt(from) - xf.getOrigin()));
+    Vec3 d = vec(basis.transpose() * bt(dir));
+    float tmin = -INFINITY, tmax = INFINITY;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        float h = float(half[i]);
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -h || o[i] > h) return std::nullopt;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t0 = (-h - o[i]) * inv, t1 = (h - o[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > tmin) {
+            tmin = t0;
+            axis = i;
+        }
+        tmax = std::min(tmax, t1);
+        if (tmin > tmax) return std::nullopt;
+    }
+    if (axis < 0 || tmin < 0 || tmin > len) return std::nullopt;
+    Vec3 n;
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    return RayHit{tmin, vec(basis * bt(n))};
+}
+
+std::optional<RayHit> ray_sphere(Vec3 c, float r, Vec3 from, Vec3 dir, float len) {
+    Vec3 oc = from - c;
+    float b = Vec3::dot(oc, dir), cc = oc.sqr_magnitude() - r * r;
+    if (cc < 0) return std::nullopt;
+    float disc = b * b - cc;
+    if (disc < 0) return std::nullopt;
+    float t = -b - std::sqrt(disc);
+    if (t < 0 || t > len) return std::nullopt;
+    return RayHit{t, (from + dir * t - c) / r};
+}
+
+std::optional<RayHit> ray_capsule(const btCapsuleShape& cap, const btTransform& xf, Vec3 from, Vec3 dir, float len) {
+    float r = float(cap.getRadius()), half = float(cap.getHalfHeight());
+    Vec3 axis = vec(xf.getBasis().getColumn(cap.getUpAxis()));
+    Vec3 c = vec(xf.getOrigin());
+    Vec3 pa = c - axis * half, pb = c + axis * half;
+    Vec3 ba = pb - pa, oa = from - pa;
+    float baba = ba.sqr_magnitude();
+    auto on_segment = [&](Vec3 p) {
+        if (baba < 1e-12f) return pa;
+        return pa + ba * std::clamp(Vec3::dot(p - pa, ba) / baba, 0.0f, 1.0f);
+    };
+    if ((from - on_segment(from)).sqr_magnitude() < r * r) return std::nullopt;
+    float best = INFINITY;
+    if (baba > 1e-12f) {
+        float bard = Vec3::dot(ba, dir), baoa = Vec3::dot(ba, oa), rdoa = Vec3::dot(dir, oa);
+        float a = baba - bard * bard;
+        if (a > 1e-8f) {
+            float b = baba * rdoa - baoa * bard;
+            float cc = baba * oa.sqr_magnitude() - baoa * baoa - r * r * baba;
+            float h = b * b - a * cc;
+            if (h >= 0) {
+                float t = (-b - std::sqrt(h)) / a;
+                float y = baoa + t * bard;
+                if (t >= 0 && y > 0 && y < baba) best = t;
+            }
+        }
+    }
+    for (Vec3 end : {pa, pb})
+        if (auto h = ray_sphere(end, r, from, dir, len)) best = std::min(best, h->t);
+    if (!(best <= len)) return std::nullopt;
+    Vec3 p = from + dir * best;
+    return RayHit{best, (p - on_segment(p)).normalized()};
+}
+
+struct Candidate {
+    Collider* collider;
+    const btCollisionObject* object;
+    const btCollisionShape* shape;
+    btTransform xf;
 };
 
 std::vector<RaycastHit> cast(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask, QueryTriggers q,
@@ -97,16 +165,69 @@ std::vector<RaycastHit> cast(Vec3 origin, Vec3 direction, float max_distance, ui
     if (!w) return {};
     float len = usable_length(*w, origin, max_distance);
     Vec3 to = origin + dir * len;
-    RayCallback cb(origin, to, len, mask, q, all);
-    w->world.rayTest(bt(origin), bt(to), cb);
-    auto hits = std::move(cb.hits);
+    BroadRay broad(bt(origin), bt(to));
+    w->broadphase.rayTest(bt(origin), bt(to), broad);
+
+    std::vector<RaycastHit> hits;
+    float reach = len;  // single hits shorten the ray as they go
+    auto add = [&](Collider* c, float t, Vec3 n) {
+        RaycastHit h;
+        h.point = origin + dir * t;
+        h.normal = n;
+        h.distance = t;
+        h.collider = c;
+        h.rigidbody = c->attached_rigidbody();
+        h.transform = &c->transform();
+        hits.push_back(h);
+        if (!all) reach = t;
+    };
+    std::vector<Candidate> shapes;
+    for (const btCollisionObject* o : broad.objects) {
+        auto* owner = static_cast<const phys::Owner*>(o->getUserPointer());
+        if (!owner) continue;
+        shapes.clear();
+        if (owner->owner_kind == phys::Owner::Collider) {
+            Collider* c = static_cast<const phys::ColliderProxy*>(owner)->collider;
+            shapes.push_back({c, o, o->getCollisionShape(), o->getWorldTransform()});
+        } else {
+            auto* b = static_cast<const phys::BodyProxy*>(owner);
+            const btCompoundShape* cs = b->compound.get();
+            for (size_t i = 0; i < b->parts.size() && cs && int(i) < cs->getNumChildShapes(); ++i)
+                shapes.push_back({b->parts[i]->collider, o, cs->getChildShape(int(i)),
+                                  o->getWorldTransform() * cs->getChildTransform(int(i))});
+        }
+        for (const Candidate& k : shapes) {
+            if (!passes(k.collider, mask, q)) continue;
+            std::optional<RayHit> h;
+            switch (k.shape->getShapeType()) {
+                case BOX_SHAPE_PROXYTYPE:
+                    h = ray_box(*static_cast<const btBoxShape*>(k.shape), k.xf, origin, dir, reach);
+                    break;
+                case SPHERE_SHAPE_PROXYTYPE:
+                    h = ray_sphere(vec(k.xf.getOrigin()), float(static_cast<const btSphereShape*>(k.shape)->getRadius()),
+                                   origin, dir, reach);
+                    break;
+                case CAPSULE_SHAPE_PROXYTYPE:
+                    h = ray_capsule(*static_cast<const btCapsuleShape*>(k.shape), k.xf, origin, dir, reach);
+                    break;
+                default: {
+                    // Meshes and hulls: Bullet's own test.
+                    Vec3 end = origin + dir * reach;
+                    btCollisionWorld::ClosestRayResultCallback cb(bt(origin), bt(end));
+                    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), bt(origin)),
+                                                    btTransform(btQuaternion::getIdentity(), bt(end)),
+                                                    const_cast<btCollisionObject*>(k.object), k.shape, k.xf, cb);
+                    if (cb.hasHit()) h = RayHit{float(cb.m_closestHitFraction) * reach, vec(cb.m_hitNormalWorld).normalized()};
+                }
+            }
+            if (h) add(k.collider, h->t, h->normal);
+        }
+    }
+    auto nearer = [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; };
     if (all) {
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::stable_sort(hits.begin(), hits.end(), nearer);
     } else if (hits.size() > 1) {
-        auto best = std::min_element(hits.begin(), hits.end(),
-                                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-        RaycastHit h = *best;
+        RaycastHit h = *std::min_element(hits.begin(), hits.end(), nearer);
         hits = {h};
     }
     return hits;

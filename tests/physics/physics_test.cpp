@@ -218,6 +218,10 @@ TEST_F(PhysicsTest, BodyFallsAndLandsOnGround) {
         EXPECT_TRUE(gl->hits[0].rigidbody);
         EXPECT_LT(gl->hits[0].contacts[0].normal.y, -0.9f);
         EXPECT_EQ(squeeze(bl->log).front(), "hit Ground");
+        auto down = physics::raycast(Vec3(3, 5, 3), Vec3::down());
+        ASSERT_TRUE(down) << c.ground;
+        EXPECT_NEAR(down->distance, 5.0f, 1e-3f) << c.ground;
+        EXPECT_NEAR(down->normal.y, 1.0f, 1e-3f) << c.ground;
     }
 }
 
@@ -452,6 +456,23 @@ TEST_F(PhysicsTest, RaycastHitsBodyPartsAndMovedColliders) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->rigidbody.get(), &rb);
     EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
+    GameObject& post = create_object("Post");
+    post.transform().set_position(Vec3(3, 0, 0));
+    post.add_component<CapsuleCollider>();  // radius 0.5, height 2, upright
+    struct Ray {
+        Vec3 from, dir;
+        float distance;  // negative: no hit
+    };
+    for (Ray r : {Ray{{3, 5, 0}, {0, -1, 0}, 4.0f}, Ray{{0, 0, 0}, {1, 0, 0}, 2.5f}, Ray{{0, 0.8f, 0}, {1, 0, 0}, 2.6f},  // the top cap
+                  Ray{{0, 1.4f, 0}, {1, 0, 0}, -1}, Ray{{3, 0, 0}, {1, 0, 0}, -1}}) {  // above it; from inside
+        auto h = physics::raycast(r.from, r.dir, 10.0f, physics::kAllLayers);
+        if (r.distance < 0) {
+            EXPECT_FALSE(h) << r.from.y;
+        } else {
+            ASSERT_TRUE(h) << r.from.y;
+            EXPECT_NEAR(h->distance, r.distance, 1e-3f) << r.from.y;
+        }
+    }
     GameObject& wall = box("Wall", Vec3(0, 0, 2), Vec3(1, 1, 1));
     wall.transform().set_position(Vec3(0, 0, 8));
     frames(1);
