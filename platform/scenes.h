@@ -51,10 +51,14 @@ Scene& active();
 Scene* find(std::string_view name);
 Scene& persistent();  // objects marked to survive scene loads
 std::vector<Scene*> loaded();
+// Asset problems seen while building objects from files (unknown types or fields, bad references,
+// malformed JSON) since start-up or the last reset; the runner fails a run that had any.
+int asset_errors();
 
 // Raised after a loaded scene's objects exist and are enabled, before their start. Handlers run in
 // the order they subscribed; one added while that very scene was being created is not called for it.
-int on_loaded(std::function<void(Scene&, LoadSceneMode)> fn);
+// A handler with an owner is dropped once the owner is destroyed (or is being destroyed).
+int on_loaded(std::function<void(Scene&, LoadSceneMode)> fn, const Component* owner = nullptr);
 void remove_on_loaded(int id);
 }  // namespace scenes
 

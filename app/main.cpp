@@ -1,0 +1,39 @@
+#include <CLI/CLI.hpp>
+
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"dino: runs the game headless, from a script or as the demo"};
+    app.require_subcommand(0, 1);
+    dino::RunOptions o;
+    std::string script, data, assets;
+    auto add_common = [&](CLI::App* a) {
+        a->add_option("--data-dir", data, "the per-installation data folder");
+        a->add_option("--assets", assets, "the assets folder (build.json, scenes/, resources/)");
+    };
+    auto add_run = [&](CLI::App* a) {
+        add_common(a);
+        a->add_option("--script", script, "a script of input and checks");
+        a->add_option("--seed", o.seed, "seed of the shared random generator");
+        a->add_option("--fps", o.fps, "frames per second of game time")->check(CLI::Range(1, 1000));
+        a->add_option("--max-seconds", o.max_seconds, "how long a run without script lasts");
+        a->add_flag("--dev", o.dev, "a development build");
+        a->add_flag("--quiet", o.quiet, "keep the log off the terminal");
+    };
+    add_run(&app);
+    CLI::App* run = app.add_subcommand("run", "run the game (the default)");
+    add_run(run);
+    CLI::App* demo = app.add_subcommand("demo", "boot and play the game through a built-in script");
+    add_common(demo);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = app.exit(e);
+        return rc == 0 ? 0 : dino::kBadInput;
+    }
+    o.script = script;
+    o.data_dir = data;
+    o.assets = assets;
+    if (demo->parsed()) return dino::demo(o);
+    return dino::run(o);
+}

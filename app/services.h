@@ -1,0 +1,30 @@
+// What the runner needs from the engine's input, UI and rendering modules, gathered in one place so
+// each command reads plainly. A missing service makes its commands report "not available yet".
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/math.h"
+
+namespace dino {
+
+struct Services {
+    std::function<bool(const std::string&, bool down)> set_key;   // false: unknown key name
+    std::function<bool(const std::string&)> press_key;            // down this frame, up the next
+    std::function<bool(const std::string&, float)> set_axis;
+    std::function<bool(const std::string&)> press_button;
+    std::function<void(eng::Vec2, int phase)> pointer;            // 0 down, 1 move, 2 up
+    std::function<bool(const std::string& path, std::string& error)> click;
+    std::function<void(const std::string& label)> press_gui;
+    std::function<bool(const std::string& label)> gui_seen;       // the label was drawn in the last GUI pass
+    std::function<bool(const std::string& path, const std::string& text, std::string& error)> type_text;
+    std::function<std::optional<std::string>(const std::string& path)> text_of;
+    std::function<bool(const std::string& file)> screenshot;
+};
+
+// Registers every engine module and game type once, and fills the services the modules provide.
+Services& services();
+void register_modules();
+
+}  // namespace dino

@@ -1,0 +1,634 @@
+// Objects, components, the lifecycle, lookups, messages and the type registry.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/world.h"
+#include "platform/describe.h"
+
+namespace eng {
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handles
+
+Object::Object() {
+    World& w = world();
+    uint32_t index;
+    if (!w.free_slots.empty()) {
+        index = w.free_slots.back();
+        w.free_slots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(w.slots.size());
+        w.slots.push_back({});
+    }
+    w.slots[index].ptr = this;
+    id_ = {index, w.slots[index].generation};
+}
+
+Object::~Object() {
+    World& w = world();
+    auto& s = w.slots[id_.index];
+    s.ptr = nullptr;
+    ++s.generation;
+    w.free_slots.push_back(id_.index);
+}
+
+Object* detail::resolve(ObjectId id) {
+    World& w = world();
+    if (id.index >= w.slots.size()) return nullptr;
+    const auto& s = w.slots[id.index];
+    return s.generation == id.generation ? s.ptr : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+namespace {
+struct Registry {
+    std::vector<std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<std::string, const TypeInfo*> by_name;
+    std::unordered_map<std::type_index, const TypeInfo*> by_type;
+    std::unordered_map<std::string, int> method_ids;
+};
+Registry& reg() {
+    static Registry r = [] {
+        Registry x;
+        // The transform is part of every object; it is registered so handles and lookups can name it.
+        auto t = std::make_unique<TypeInfo>();
+        t->name = "Transform";
+        t->type = std::type_index(typeid(Transform));
+        x.by_name[t->name] = t.get();
+        x.by_type[t->type] = t.get();
+        x.types.push_back(std::move(t));
+        return x;
+    }();
+    return r;
+}
+int intern_method(const std::string& n) {
+    auto& ids = reg().method_ids;
+    auto it = ids.find(n);
+    if (it != ids.end()) return it->second;
+    int id = static_cast<int>(ids.size());
+    ids.emplace(n, id);
+    return id;
+}
+}  // namespace
+
+int intern_routine_name(std::string_view name) { return intern_method(std::string(name)); }
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+const MethodInfo* TypeInfo::method(std::string_view n) const {
+    for (auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+const TypeInfo* registry::find(std::string_view name) {
+    auto& m = reg().by_name;
+    auto it = m.find(std::string(name));
+    return it == m.end() ? nullptr : it->second;
+}
+const TypeInfo* registry::find(std::type_index t) {
+    auto& m = reg().by_type;
+    auto it = m.find(t);
+    return it == m.end() ? nullptr : it->second;
+}
+void registry::add(std::unique_ptr<TypeInfo> t) {
+    if (t->name.empty()) {
+        log::error(std::string("component type registered without a name: ") + t->type.name());
+        std::abort();
+    }
+    if (find(t->name)) {
+        log::error("component type name registered twice: " + t->name);
+        std::abort();
+    }
+    t->method_ids.clear();
+    for (auto& m : t->methods) t->method_ids.push_back(intern_method(m.name));
+    reg().by_name[t->name] = t.get();
+    reg().by_type[t->type] = t.get();
+    reg().types.push_back(std::move(t));
+}
+const std::vector<std::unique_ptr<TypeInfo>>& registry::all() { return reg().types; }
+
+int method_id(std::string_view name) {
+    auto& ids = reg().method_ids;
+    auto it = ids.find(std::string(name));
+    return it == ids.end() ? -1 : it->second;
+}
+
+bool call_method(Component& c, int id, const Value& arg) {
+    const TypeInfo* t = c.type();
+    if (!t || id < 0) return false;
+    const auto& ids = t->method_ids;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) {
+            t->methods[i].call(c, arg);
+            return true;
+        }
+    return false;
+}
+
+bool call_method(Component& c, std::string_view method, const Value& arg) {
+    return call_method(c, method_id(method), arg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::tag() const { return owner_->tag(); }
+bool Component::compare_tag(std::string_view t) const { return owner_->compare_tag(t); }
+std::string Component::describe_self() const {
+    return owner_->name() + " (" + (type_ ? type_->name : std::string("?")) + ")";
+}
+void Component::send_message(std::string_view m, Value arg, SendOptions o) { owner_->send_message(m, std::move(arg), o); }
+void Component::broadcast_message(std::string_view m, Value arg, SendOptions o) {
+    owner_->broadcast_message(m, std::move(arg), o);
+}
+
+bool Component::is_active_and_enabled() const {
+    return enabled_ && !destroying_ && owner_ && owner_->active_hier_;
+}
+
+namespace {
+void deliver_enable(Component& c) {
+    World& w = world();
+    if (EngineAccess::destroying(c)) return;
+    c.on_enable();
+    if (!EngineAccess::started(c)) w.pending_starts.push_back(Ref<Component>(&c));
+}
+}  // namespace
+
+void Component::set_enabled(bool on) {
+    if (this == &owner_->transform()) return;  // the transform has no switch
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_->active_hier_ || destroying_) return;
+    if (on) {
+        if (!awoken_) { awoken_ = true; awake(); }
+        if (enabled_ && !enable_called_ && !destroying_) {
+            enable_called_ = true;
+            deliver_enable(*this);
+        }
+    } else if (enable_called_) {
+        enable_called_ = false;
+        on_disable();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// GameObject
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    World& w = world();
+    order_ = ++w.object_seq;
+    transform_.owner_ = this;
+    transform_.type_ = registry::find(std::type_index(typeid(Transform)));
+    w.objects.push_back(this);
+    scene_ = w.active_scene;
+}
+
+GameObject::~GameObject() {
+    // Components go before the transform (a member) so their destructors still see the object.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::set_layer(int l) {
+    if (l < 0 || l > 31) {
+        log::error("layer out of range on " + name_ + ": " + std::to_string(l));
+        return;
+    }
+    layer_ = l;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
+    World& w = world();
+    Component* p = c.get();
+    p->owner_ = this;
+    p->type_ = type;
+    p->order_ = ++w.component_seq;
+    uint32_t cb = type ? type->callbacks : 0;
+    if (cb & kUpdate) w.updates.push_back(p);
+    if (cb & kFixedUpdate) w.fixed_updates.push_back(p);
+    if (cb & kLateUpdate) w.late_updates.push_back(p);
+    if (cb & kOnGui) w.guis.push_back(p);
+    if (cb & kAppPause) w.pauses.push_back(p);
+    if (cb & kAppQuit) w.quits.push_back(p);
+    components_.push_back(std::move(c));
+}
+
+Component* GameObject::add_component(const TypeInfo& type) {
+    if (!type.create) {
+        log::error("cannot add abstract component type " + type.name + " to " + name_);
+        return nullptr;
+    }
+    attach(type.create(), &type);
+    Component* c = components_.back().get();
+    // A component added at run time to a live object wakes at once; objects being built wake later.
+    if (active_hier_ && !destroying_ && world().building == 0) {
+        c->awoken_ = true;
+        c->awake();
+        if (c->enabled_ && !c->destroying_ && !c->enable_called_) {
+            c->enable_called_ = true;
+            deliver_enable(*c);
+        }
+    }
+    return c;
+}
+
+Component* GameObject::add_component(std::string_view type_name) {
+    const TypeInfo* t = registry::find(type_name);
+    if (!t) {
+        log::error("unknown component type '" + std::string(type_name) + "' added to " + name_);
+        return nullptr;
+    }
+    return add_component(*t);
+}
+
+Component* GameObject::get_component(std::string_view type_name) const {
+    for (auto& c : components_)
+        if (!c->destroying_ && c->type_ && c->type_->name == type_name) return c.get();
+    if (type_name == "Transform") return const_cast<Transform*>(&transform_);
+    return nullptr;
+}
+
+void GameObject::refresh_active(bool parent_active) {
+    bool now = parent_active && active_self_;
+    if (now != active_hier_) {
+        active_hier_ = now;
+        if (now && world().building == 0) {  // objects being built wake together afterwards
+            // Wake and enable this object's components, then the children's.
+            for (size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i].get();
+                if (c->destroying_) continue;
+                if (!c->awoken_) { c->awoken_ = true; c->awake(); }
+                if (destroying_) return;  // destroyed during its own awake
+                if (c->enabled_ && !c->enable_called_ && !c->destroying_ && active_hier_) {
+                    c->enable_called_ = true;
+                    deliver_enable(*c);
+                }
+            }
+        } else {
+            for (auto& up : components_) {
+                Component* c = up.get();
+                if (c->enable_called_) {
+                    c->enable_called_ = false;
+                    c->on_disable();
+                }
+                if (auto* b = dynamic_cast<Behaviour*>(c)) stop_routines_of(b);
+            }
+        }
+    }
+    for (size_t i = 0; i < transform_.children_.size(); ++i)
+        transform_.children_[i]->game_object().refresh_active(active_hier_);
+}
+
+void GameObject::set_active(bool on) {
+    if (active_self_ == on) return;
+    active_self_ = on;
+    Transform* p = transform_.parent_;
+    refresh_active(p ? p->game_object().active_hier_ : true);
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_.parent_; t; t = t->parent_) p = t->game_object().name_ + "/" + p;
+    return "/" + p;
+}
+
+// Messages -------------------------------------------------------------------------------------
+
+namespace {
+bool deliver(GameObject& g, int id, const Value& arg) {
+    if (!g.active_in_hierarchy()) return false;
+    bool handled = false;
+    const auto& comps = g.components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (EngineAccess::destroying(*c)) continue;
+        if (call_method(*c, id, arg)) handled = true;
+    }
+    return handled;
+}
+bool deliver_down(GameObject& g, int id, const Value& arg) {
+    if (!g.active_in_hierarchy()) return false;
+    bool handled = deliver(g, id, arg);
+    Ref<GameObject> keep(&g);
+    auto& kids = g.transform().children();
+    for (size_t i = 0; i < kids.size() && keep; ++i) handled |= deliver_down(kids[i]->game_object(), id, arg);
+    return handled;
+}
+void no_receiver(const GameObject& g, std::string_view method, SendOptions o) {
+    if (o == SendOptions::RequireReceiver)
+        log::error("message '" + std::string(method) + "' has no receiver on " + g.name());
+}
+}  // namespace
+
+bool GameObject::send_message(std::string_view method, Value arg, SendOptions o) {
+    bool h = deliver(*this, eng::method_id(method), arg);
+    if (!h) no_receiver(*this, method, o);
+    return h;
+}
+
+bool GameObject::send_message_upwards(std::string_view method, Value arg, SendOptions o) {
+    int id = eng::method_id(method);
+    bool h = false;
+    for (Transform* t = &transform_; t; t = t->parent()) h |= deliver(t->game_object(), id, arg);
+    if (!h) no_receiver(*this, method, o);
+    return h;
+}
+
+bool GameObject::broadcast_message(std::string_view method, Value arg, SendOptions o) {
+    bool h = deliver_down(*this, eng::method_id(method), arg);
+    if (!h) no_receiver(*this, method, o);
+    return h;
+}
+
+// Events -----------------------------------------------------------------------------------------
+
+void Event::invoke() {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        BoundCall call = calls[i];  // a handler may edit the list
+        GameObject* g = call.target.get();
+        if (!g) {
+            log::warning("bound call '" + call.method + "' has no target object");
+            continue;
+        }
+        int id = method_id(call.method);
+        bool done = false;
+        for (size_t k = 0; k < g->components().size(); ++k) {
+            Component* c = g->components()[k].get();
+            if (EngineAccess::destroying(*c)) continue;
+            if (!call.component.empty() && (!c->type() || c->type()->name != call.component)) continue;
+            if (call_method(*c, id, call.arg)) {
+                done = true;
+                if (!call.component.empty()) break;
+            }
+        }
+        if (!done)
+            log::error("bound call " + call.component + "." + call.method + " found no receiver on " + g->name());
+    }
+    listeners_.invoke();
+}
+
+// Creation, destruction ---------------------------------------------------------------------------
+
+GameObject& create_object(std::string name, Transform* parent) {
+    auto* g = new GameObject(std::move(name));
+    if (parent) g->transform().set_parent(parent, false);
+    return *g;
+}
+
+void destroy(Object* o, float delay) {
+    if (!o) return;
+    World& w = world();
+    if (delay > 0) {
+        w.timed_destroy.push_back({o->id(), w.time + delay});
+        return;
+    }
+    if (EngineAccess::mark_destroying(o)) w.pending_destroy.push_back(o->id());
+}
+
+void destroy_immediate(Object* o) {
+    if (!o) return;
+    if (auto* g = dynamic_cast<GameObject*>(o)) {
+        EngineAccess::destroy_object_now(*g, true);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (c == &c->game_object().transform()) {
+            log::error("the transform cannot be destroyed on its own: " + c->name());
+            return;
+        }
+        EngineAccess::destroy_component_now(*c, true);
+    }
+}
+
+bool EngineAccess::mark_destroying(Object* o) {
+    if (auto* g = dynamic_cast<GameObject*>(o)) {
+        if (g->destroying_) return false;
+        g->destroying_ = true;
+        return true;
+    }
+    if (auto* c = dynamic_cast<Component*>(o)) {
+        if (c->destroying_) return false;
+        if (c == &c->game_object().transform()) {
+            log::error("the transform cannot be destroyed on its own: " + c->name());
+            return false;
+        }
+        c->destroying_ = true;
+        return true;
+    }
+    return false;
+}
+
+void EngineAccess::unlist(Component& c, bool immediate) {
+    World& w = world();
+    uint32_t cb = c.type_ ? c.type_->callbacks : 0;
+    if (!cb) return;
+    if (!immediate) {
+        w.lists_dirty = true;  // compacted at the end of the frame, before memory is freed
+        return;
+    }
+    for (auto* list : {&w.updates, &w.fixed_updates, &w.late_updates, &w.guis, &w.pauses, &w.quits})
+        for (auto& p : *list)
+            if (p == &c) p = nullptr;
+}
+
+void EngineAccess::teardown(Component& c) {
+    c.destroying_ = true;
+    if (c.enable_called_) {
+        c.enable_called_ = false;
+        c.on_disable();
+    }
+    if (c.awoken_) {
+        c.awoken_ = false;
+        c.on_destroy();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) stop_routines_of(b);
+}
+
+void EngineAccess::destroy_component_now(Component& c, bool immediate) {
+    GameObject& g = *c.owner_;
+    if (g.torn_down_) return;  // goes with its object
+    teardown(c);
+    unlist(c, true);
+    (void)immediate;
+    auto& v = g.components_;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == &c) {
+            auto keep = std::move(v[i]);
+            v.erase(v.begin() + static_cast<long>(i));
+            keep.reset();
+            break;
+        }
+}
+
+void EngineAccess::destroy_object_now(GameObject& g, bool immediate) {
+    World& w = world();
+    if (g.torn_down_) return;
+    g.torn_down_ = true;
+    g.destroying_ = true;
+    // Children first, last to first, so sibling indices stay valid.
+    while (!g.transform_.children_.empty())
+        destroy_object_now(g.transform_.children_.back()->game_object(), immediate);
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        teardown(*c);
+        unlist(*c, immediate);
+    }
+    if (Transform* p = g.transform_.parent_) {
+        auto& kids = p->children_;
+        kids.erase(std::remove(kids.begin(), kids.end(), &g.transform_), kids.end());
+        g.transform_.parent_ = nullptr;
+    }
+    w.lists_dirty = true;  // compaction drops torn-down objects from the list before freeing them
+    if (immediate) {
+        for (auto& p : w.objects)
+            if (p == &g) { p = nullptr; break; }
+        delete &g;
+    } else {
+        w.doomed.push_back(&g);
+    }
+}
+
+void process_destruction() {
+    World& w = world();
+    // Timed destruction that fell due.
+    if (!w.timed_destroy.empty()) {
+        for (size_t i = 0; i < w.timed_destroy.size();) {
+            if (w.timed_destroy[i].due <= w.time) {
+                Object* o = detail::resolve(w.timed_destroy[i].id);
+                w.timed_destroy.erase(w.timed_destroy.begin() + static_cast<long>(i));
+                if (o && EngineAccess::mark_destroying(o)) w.pending_destroy.push_back(o->id());
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Callbacks may destroy more; keep going until nothing is pending.
+    while (!w.pending_destroy.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(w.pending_destroy);
+        for (ObjectId id : batch) {
+            Object* o = detail::resolve(id);
+            if (!o) continue;
+            if (auto* g = dynamic_cast<GameObject*>(o)) {
+                EngineAccess::destroy_object_now(*g, false);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                EngineAccess::destroy_component_now(*c, false);
+            }
+        }
+    }
+    EngineAccess::compact();
+}
+
+void EngineAccess::compact() {
+    World& w = world();
+    if (w.lists_dirty) {
+        auto gone = [](Component* c) { return c == nullptr || c->destroying_; };
+        for (auto* list : {&w.updates, &w.fixed_updates, &w.late_updates, &w.guis, &w.pauses, &w.quits})
+            std::erase_if(*list, gone);
+        std::erase_if(w.objects, [](GameObject* g) { return g == nullptr || g->torn_down_; });
+        w.lists_dirty = false;
+    }
+    for (GameObject* g : w.doomed) delete g;
+    w.doomed.clear();
+}
+
+void dont_destroy_on_load(GameObject& o) {
+    GameObject* root = &o.transform().root()->game_object();
+    if (root != &o) log::warning("only root objects survive scene loads; keeping the root of " + o.name());
+    EngineAccess::move_to_scene(*root, persistent_scene());
+}
+
+void EngineAccess::move_to_scene(GameObject& g, Scene* s) {
+    g.scene_ = s;
+    g.persistent_ = s == persistent_scene();
+    for (Transform* ch : g.transform_.children_) move_to_scene(ch->game_object(), s);
+}
+
+// Lifecycle of freshly built objects ---------------------------------------------------------------
+
+void EngineAccess::recompute_active(GameObject& g) {
+    Transform* p = g.transform_.parent_;
+    g.active_hier_ = g.active_self_ && (!p || p->game_object().active_hier_);
+    for (Transform* ch : g.transform_.children_) recompute_active(ch->game_object());
+}
+
+void EngineAccess::wake(GameObject& g) {
+    if (g.destroying_ || !g.active_hier_) return;
+    Ref<GameObject> keep(&g);
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        if (c->destroying_) continue;
+        if (!c->awoken_) { c->awoken_ = true; c->awake(); }
+        if (!keep || g.destroying_) return;  // destroyed during its own awake
+        if (c->enabled_ && !c->enable_called_ && !c->destroying_ && g.active_hier_) {
+            c->enable_called_ = true;
+            deliver_enable(*c);
+        }
+        if (!keep) return;
+    }
+    for (size_t i = 0; i < g.transform_.children_.size(); ++i) {
+        Ref<GameObject> ch(&g.transform_.children_[i]->game_object());
+        if (ch) wake(*ch);
+        if (!keep) return;
+    }
+}
+
+void activate_hierarchy(GameObject& root) {
+    EngineAccess::recompute_active(root);
+    EngineAccess::wake(root);
+}
+
+// Lookups ----------------------------------------------------------------------------------------
+
+std::vector<GameObject*> all_objects(bool include_inactive) {
+    std::vector<GameObject*> out;
+    for (GameObject* g : world().objects)
+        if (g && !EngineAccess::destroying(*g) && (include_inactive || g->active_in_hierarchy())) out.push_back(g);
+    return out;
+}
+
+GameObject* find_with_tag(std::string_view tag) {
+    for (GameObject* g : world().objects)
+        if (g && !EngineAccess::destroying(*g) && g->active_in_hierarchy() && g->tag() == tag) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* g : world().objects)
+        if (g && !EngineAccess::destroying(*g) && g->active_in_hierarchy() && g->tag() == tag) out.push_back(g);
+    return out;
+}
+
+GameObject* find_object(std::string_view name_or_path) {
+    if (name_or_path.empty()) return nullptr;
+    if (name_or_path.find('/') != std::string_view::npos) {
+        std::string_view p = name_or_path;
+        if (p.front() == '/') p.remove_prefix(1);
+        size_t slash = p.find('/');
+        std::string_view root = p.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? std::string_view() : p.substr(slash + 1);
+        for (GameObject* g : world().objects) {
+            if (!g || EngineAccess::destroying(*g) || g->transform().parent() || g->name() != root) continue;
+            if (rest.empty()) return g;
+            if (Transform* t = g->transform().find(rest)) return &t->game_object();
+        }
+        return nullptr;
+    }
+    for (GameObject* g : world().objects)
+        if (g && !EngineAccess::destroying(*g) && g->active_in_hierarchy() && g->name() == name_or_path) return g;
+    return nullptr;
+}
+
+}  // namespace eng

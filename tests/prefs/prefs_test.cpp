@@ -1,0 +1,309 @@
+// The preference store: typed values with defaults, deletes, persistence, recovery from a corrupt
+// file, and a save that survives the process being killed at any moment.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "platform/engine.h"
+#include "platform/prefs.h"
+
+namespace fs = std::filesystem;
+namespace prefs = eng::prefs;
+
+namespace {
+
+class PrefsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs::close();
+        eng::log::set_echo(false);
+        eng::log::clear();
+        dir = fs::temp_directory_path() /
+              ("dino-prefs-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = dir / "prefs.sqlite";
+    }
+    void TearDown() override {
+        prefs::close();
+        eng::log::set_echo(true);
+        fs::remove_all(dir);
+    }
+    void reopen() {
+        prefs::close();
+        prefs::open(path);
+    }
+    static void write_file(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static void run_sql(const fs::path& p, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    fs::path dir, path;
+};
+
+TEST_F(PrefsStore, ValuesReadOnlyAsTheirOwnType) {
+    prefs::open(path);
+    prefs::set_int("i", 7);
+    prefs::set_float("f", 1.5f);
+    prefs::set_string("s", "text");
+    struct Row {
+        const char* key;
+        prefs::Type type;
+        int as_int;
+        float as_float;
+        const char* as_string;
+    };
+    // Defaults used below: -1, -2.5, "def".
+    const Row rows[] = {
+        {"i", prefs::Type::Int, 7, -2.5f, "def"},
+        {"f", prefs::Type::Float, -1, 1.5f, "def"},
+        {"s", prefs::Type::String, -1, -2.5f, "text"},
+        {"missing", prefs::Type::None, -1, -2.5f, "def"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after save and reopen");
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.key);
+            EXPECT_EQ(prefs::type_of(r.key), r.type);
+            EXPECT_EQ(prefs::has_key(r.key), r.type != prefs::Type::None);
+            EXPECT_EQ(prefs::get_int(r.key, -1), r.as_int);
+            EXPECT_EQ(prefs::get_float(r.key, -2.5f), r.as_float);
+            EXPECT_EQ(prefs::get_string(r.key, "def"), r.as_string);
+        }
+        ASSERT_TRUE(prefs::save());
+        reopen();
+    }
+    // Setting a key as another type replaces it.
+    prefs::set_string("i", "now text");
+    EXPECT_EQ(prefs::get_int("i", 3), 3);
+    EXPECT_EQ(prefs::type_of("i"), prefs::Type::String);
+}
+
+TEST_F(PrefsStore, DeletesPersistAndUnsavedChangesAreLostOnClose) {
+    prefs::open(path);
+    prefs::set_int("a", 1);
+    prefs::set_int("b", 2);
+    prefs::set_int("c", 3);
+    ASSERT_TRUE(prefs::save());
+
+    prefs::delete_key("b");
+    prefs::delete_key("never-there");
+    EXPECT_FALSE(prefs::has_key("b"));
+    ASSERT_TRUE(prefs::save());
+    reopen();
+    EXPECT_EQ(prefs::dump(), "a = 1\nc = 3\n");
+
+    prefs::delete_all();
+    EXPECT_EQ(prefs::dump(), "");
+    reopen();  // not saved: everything is still stored
+    EXPECT_EQ(prefs::dump(), "a = 1\nc = 3\n");
+
+    prefs::delete_all();
+    prefs::set_int("d", 4);
+    prefs::set_int("e", 5);
+    prefs::delete_key("e");
+    ASSERT_TRUE(prefs::save());
+    reopen();
+    EXPECT_EQ(prefs::dump(), "d = 4\n");
+    EXPECT_TRUE(prefs::save());  // nothing changed: still a success
+}
+
+TEST_F(PrefsStore, ReopenReadsEveryValueBackExactly) {
+    prefs::open(path);
+    const std::string nul_key("a\0b", 3);
+    const std::string long_text(100000, 'x');
+    prefs::set_int("min", std::numeric_limits<int>::min());
+    prefs::set_int("max", std::numeric_limits<int>::max());
+    prefs::set_float("tiny", 1e-30f);
+    prefs::set_float("big", std::numeric_limits<float>::max());
+    prefs::set_float("inf", std::numeric_limits<float>::infinity());
+    prefs::set_float("negzero", -0.0f);
+    prefs::set_float("third", 1.0f / 3.0f);
+    prefs::set_string("", "empty key");
+    prefs::set_string("jméno ключ 名前", "Rex \"the\" king\nline two");
+    prefs::set_string("x'); DROP TABLE prefs; --", "quoted");
+    prefs::set_string(nul_key, "nul");
+    prefs::set_string("long", long_text);
+    prefs::set_float("nan", std::nanf(""));  // refused with a warning
+    EXPECT_TRUE(eng::log::contains("NaN"));
+    const std::string before = prefs::dump();
+    ASSERT_TRUE(prefs::save());
+    reopen();
+
+    EXPECT_EQ(prefs::dump(), before);
+    EXPECT_EQ(prefs::get_int("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs::get_int("max"), std::numeric_limits<int>::max());
+    for (const char* key : {"tiny", "big", "inf", "negzero", "third"}) {
+        float expected = std::string_view(key) == "tiny"      ? 1e-30f
+                         : std::string_view(key) == "big"     ? std::numeric_limits<float>::max()
+                         : std::string_view(key) == "inf"     ? std::numeric_limits<float>::infinity()
+                         : std::string_view(key) == "negzero" ? -0.0f
+                                                              : 1.0f / 3.0f;
+        EXPECT_EQ(std::bit_cast<uint32_t>(prefs::get_float(key)), std::bit_cast<uint32_t>(expected)) << key;
+    }
+    EXPECT_EQ(prefs::get_string(""), "empty key");
+    EXPECT_EQ(prefs::get_string("jméno ключ 名前"), "Rex \"the\" king\nline two");
+    EXPECT_EQ(prefs::get_string("x'); DROP TABLE prefs; --"), "quoted");
+    EXPECT_EQ(prefs::get_string(nul_key), "nul");
+    EXPECT_FALSE(prefs::has_key("a"));
+    EXPECT_EQ(prefs::get_string("long"), long_text);
+    EXPECT_FALSE(prefs::has_key("nan"));
+}
+
+TEST_F(PrefsStore, DumpListsKeysInOrder) {
+    prefs::set_int("b", 2);
+    prefs::set_float("a", 1.5f);
+    prefs::set_string("c", "hi there");
+    prefs::set_float("d", 2.0f);
+    EXPECT_EQ(prefs::dump(), "a = 1.5\nb = 2\nc = hi there\nd = 2\n");
+}
+
+TEST_F(PrefsStore, WithoutAFileValuesLiveInMemoryAndSaveFails) {
+    prefs::set_int("level", 3);
+    EXPECT_EQ(prefs::get_int("level"), 3);
+    EXPECT_FALSE(prefs::save());
+    EXPECT_FALSE(prefs::save());
+    int lines = 0;
+    for (const auto& l : eng::log::lines()) lines += l.level == eng::LogLevel::Warning;
+    EXPECT_EQ(lines, 1);  // said once, not on every save
+    EXPECT_TRUE(prefs::file().empty());
+}
+
+TEST_F(PrefsStore, CorruptStoreIsMovedAsideAndStartsEmpty) {
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path&)> apply;
+    };
+    const Damage cases[] = {
+        {"not a database", [](const fs::path& p) { write_file(p, std::string(5000, '\x5a') + "garbage"); }},
+        {"another program's tables",
+         [](const fs::path& p) { run_sql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); }},
+        {"wrong columns", [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(k TEXT PRIMARY KEY, v)"); }},
+        {"damaged pages",
+         [](const fs::path& p) {
+             prefs::open(p);
+             for (int i = 0; i < 300; ++i) prefs::set_string("key" + std::to_string(i), std::string(200, 'v'));
+             ASSERT_TRUE(prefs::save());
+             prefs::close();
+             std::string bytes;
+             {
+                 std::ifstream in(p, std::ios::binary);
+                 bytes.assign(std::istreambuf_iterator<char>(in), {});
+             }
+             ASSERT_GT(bytes.size(), 8192u);
+             for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+             write_file(p, bytes);
+         }},
+    };
+    int n = 0;
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.name);
+        ++n;
+        fs::remove(path);
+        d.apply(path);
+        eng::log::clear();
+        prefs::open(path);
+        EXPECT_EQ(prefs::dump(), "");
+        EXPECT_TRUE(eng::log::contains("moved it to"));
+        EXPECT_TRUE(fs::exists(path.string() + ".corrupt-" + std::to_string(n)));
+        // The fresh store works.
+        prefs::set_int("level", n);
+        EXPECT_TRUE(prefs::save());
+        reopen();
+        EXPECT_EQ(prefs::get_int("level"), n);
+        prefs::close();
+    }
+}
+
+TEST_F(PrefsStore, UnusableLocationKeepsValuesInMemory) {
+    write_file(dir / "plain-file", "x");
+    prefs::open(dir / "plain-file" / "prefs.sqlite");
+    EXPECT_TRUE(eng::log::contains("in memory only"));
+    prefs::set_int("coins", 10);
+    EXPECT_EQ(prefs::get_int("coins"), 10);
+    EXPECT_FALSE(prefs::save());
+}
+
+// A child saves a counter over and over and is killed at random moments; every time the store must
+// open cleanly and hold the last save the child finished (or the one it was finishing).
+TEST_F(PrefsStore, KillDuringSavesNeverLosesACompletedSave) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto blob = [](int n) { return std::string(static_cast<size_t>(n * 37 % 6000), static_cast<char>('a' + n % 26)); };
+    int last = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            prefs::open(path);
+            int n = prefs::get_int("counter");
+            for (;;) {
+                ++n;
+                prefs::set_int("counter", n);
+                prefs::set_string("blob", blob(n));
+                prefs::set_int("done", n);
+                if (!prefs::save()) _exit(3);
+                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(4);
+            }
+        }
+        ::close(fds[1]);
+        // Let it run for a random while, reading its reports so the pipe never blocks it.
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + rng() % 60);
+        auto read_reports = [&](int timeout_ms) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, timeout_ms) <= 0) return false;
+            int buf[256];
+            ssize_t got = read(fds[0], buf, sizeof buf);
+            if (got <= 0) return false;
+            last = buf[got / static_cast<ssize_t>(sizeof(int)) - 1];
+            return true;
+        };
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            read_reports(static_cast<int>(left.count()));
+        }
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+        while (read_reports(0)) {
+        }
+        ::close(fds[0]);
+
+        eng::log::clear();
+        prefs::open(path);
+        EXPECT_FALSE(eng::log::contains("unreadable"));
+        int counter = prefs::get_int("counter");
+        EXPECT_EQ(prefs::get_int("done"), counter);
+        EXPECT_TRUE(counter == last || counter == last + 1) << "stored " << counter << ", last completed " << last;
+        EXPECT_EQ(prefs::get_string("blob"), counter ? blob(counter) : "");
+        last = counter;
+        prefs::close();
+    }
+    EXPECT_GT(last, 0);
+}
+
+}  // namespace
