@@ -443,8 +443,8 @@ public:
 }  // namespace widget
 
 // ---------------------------------------------------------------------------------------------
-// The immediate-mode GUI. Components override `on_gui()`; once per frame, in the render phase, the
-// module runs a GUI pass that calls them. The state below (skin, colour, depth, enabled) starts each
+// The immediate-mode GUI. Components override `on_gui()`; the engine calls them once per frame after
+// late update, inside the frame's GUI pass. The state below (skin, colour, depth, enabled) starts each
 // pass at its default. Each pass records what it drew, so screenshots and tests can read it.
 
 namespace gui {

@@ -698,13 +698,6 @@ bool gui_button_seen_last_pass(std::string_view text) {
 
 bool gui_press_pending() { return !gui::st().queued_presses.empty(); }
 
-void internal::gui_component_defaults() {
-    gui::State& s = gui::st();
-    s.skin = nullptr;
-    s.color = Color::white();
-    s.depth = 0;
-    s.enabled = true;
-}
 
 }  // namespace ui
 }  // namespace eng

@@ -98,7 +98,6 @@ void gui_begin_pass();
 void gui_end_pass();
 bool gui_in_pass();
 void gui_reset();
-void gui_component_defaults();  // skin, colour, depth and enabled back to their defaults
 bool gui_press_at(Vec2 top_left_point, bool release);  // true when a GUI item is at the point
 bool gui_hit(Vec2 top_left_point);
 

@@ -353,26 +353,14 @@ bool handle_pointer(Vec2 p, int phase) {
 
 namespace {
 
-bool g_core_calls_on_gui = false;
-
-void render_pass() {
-    // When the engine has already called on_gui this frame, a control opened the pass; it is only
-    // closed here. Otherwise the module calls every active on_gui component itself.
-    if (internal::gui_in_pass()) g_core_calls_on_gui = true;
-    if (!g_core_calls_on_gui) {
-        internal::gui_begin_pass();
-        std::vector<Ref<Component>> guis;
-        for (GameObject* g : all_objects(false))
-            for (auto& c : g->components())
-                if (c->type() && (c->type()->callbacks & kOnGui) && c->is_active_and_enabled()) guis.emplace_back(c.get());
-        for (auto& ref : guis)
-            if (Component* c = ref.get(); c && c->is_active_and_enabled()) {
-                internal::gui_component_defaults();
-                c->on_gui();
-            }
-    }
-    internal::gui_end_pass();
+// The engine calls every on_gui component between the AfterLateUpdate and Render phases; the pass
+// opens before them and closes after them, so each frame's pass holds exactly that frame's drawing.
+void open_gui_pass() {
+    internal::gui_end_pass();  // one left open by controls drawn outside the frame
+    internal::gui_begin_pass();
 }
+
+void close_gui_pass() { internal::gui_end_pass(); }
 
 void reset_module() {
     internal::gui_reset();
@@ -409,7 +397,8 @@ void register_ui_module() {
     ui::internal::register_widget_types();
     register_type<TextMesh>();
     register_type<SpriteRenderer>();
-    Engine::add_hook(Phase::Render, ui::render_pass);
+    Engine::add_hook(Phase::AfterLateUpdate, ui::open_gui_pass);
+    Engine::add_hook(Phase::Render, ui::close_gui_pass);
     Engine::add_reset_hook(ui::reset_module);
 }
 
