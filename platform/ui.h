@@ -337,8 +337,8 @@ bool was_gui_button_pressed_last_pass(std::string_view text);
 bool gui_button_seen_last_pass(std::string_view text);
 bool gui_press_pending();
 
-// Pointer phases, in the order touches report them.
-enum PointerPhase { kPointerDown = 0, kPointerMoved = 1, kPointerStationary = 2, kPointerUp = 3, kPointerCanceled = 4 };
+// Pointer phases (the runner's "pointer x y down|move|up" passes 0, 1, 2).
+enum PointerPhase { kPointerDown = 0, kPointerMoved = 1, kPointerUp = 2, kPointerCanceled = 3 };
 // Hit-tests the interface, topmost first (immediate GUI, then canvases by sort order, then widgets by
 // depth): a press and a release on the same control click it; a press focuses it; dragging moves a
 // slider or scroll bar. Returns whether the point was over the interface.

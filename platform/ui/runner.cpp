@@ -330,7 +330,6 @@ bool handle_pointer(Vec2 p, int phase) {
             return h.kind != HitKind::None;
         }
         case kPointerMoved:
-        case kPointerStationary:
             if (GameObject* r = g_pointer.pressed.get()) drag(*r, p);
             return h.kind != HitKind::None;
         case kPointerUp: {
