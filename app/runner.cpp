@@ -243,7 +243,9 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o) {
             scenes::load(a[1]);
             Engine::step(dt);
         } else if (v == "app") {
+            if (sv.app_pause) sv.app_pause(a[1] == "pause");
             Engine::application_pause(a[1] == "pause");
+            Engine::step(dt);
         } else if (v == "screenshot") {
             if (!sv.screenshot) return not_available(c);
             if (!sv.screenshot(a[1])) return fail(c, "a screenshot written to " + a[1], "the write failed");

@@ -21,6 +21,7 @@ struct Services {
     std::function<bool(const std::string& path, const std::string& text, std::string& error)> type_text;
     std::function<std::optional<std::string>(const std::string& path)> text_of;
     std::function<bool(const std::string& file)> screenshot;
+    std::function<void(bool paused)> app_pause;  // before the game hears of it
 };
 
 // Registers every engine module and game type once, and fills the services the modules provide.

@@ -66,7 +66,9 @@ TEST(Runner, FailedExpectationExitsOneWithTheLine) {
                    Case{"expect pref nothing == 1\n", "(absent)"},
                    Case{"until scene menu within 0.5\n", "within 0.5 s"},
                    Case{"expect exists /Nobody/Here\n", "it is missing"},
-                   Case{"expect log \"never said\"\n", "not in the log"}}) {
+                   Case{"expect log \"never said\"\n", "not in the log"},
+                   Case{"key Space\nhold w 0.2\naxis QvxJoystickVertical 1\nbutton Jump\nkey NoSuchKey\n",
+                        "line 5 failed"}}) {
         Result r = run_dino(c.script);
         EXPECT_EQ(r.code, 1) << c.script << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
