@@ -1,6 +1,7 @@
 // Object paths, clicks, texts, pointer hits and the module's registration and frame hooks.
 #include <algorithm>
 
+#include "platform/input.h"
 #include "platform/ui/internal.h"
 
 namespace eng {
@@ -361,10 +362,22 @@ void open_gui_pass() {
 
 void close_gui_pass() { internal::gui_end_pass(); }
 
+// The primary pointer of the input module (mouse button 0, finger 0) drives the hit tests, so the
+// runner's pointer commands and a window build's clicks reach the controls the same way.
+Vec2 g_last_pointer{-1, -1};
+void pointer_from_input() {
+    Vec2 p = input::mouse_position();
+    if (input::get_mouse_button_down(0)) handle_pointer(p, kPointerDown);
+    else if (input::get_mouse_button(0) && !(p == g_last_pointer)) handle_pointer(p, kPointerMoved);
+    if (input::get_mouse_button_up(0)) handle_pointer(p, kPointerUp);
+    g_last_pointer = p;
+}
+
 void reset_module() {
     internal::gui_reset();
     internal::controls_reset();
     g_pointer = {};
+    g_last_pointer = {-1, -1};
 }
 
 }  // namespace
@@ -396,9 +409,11 @@ void register_ui_module() {
     ui::internal::register_widget_types();
     register_type<TextMesh>();
     register_type<SpriteRenderer>();
+    Engine::add_hook(Phase::Input, ui::pointer_from_input);
     Engine::add_hook(Phase::AfterLateUpdate, ui::open_gui_pass);
     Engine::add_hook(Phase::Render, ui::close_gui_pass);
     Engine::add_reset_hook(ui::reset_module);
+    input::set_pointer_over_ui_query([](Vec2 p) { return ui::pointer_over_ui(p); });
 }
 
 }  // namespace eng

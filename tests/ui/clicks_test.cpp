@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/describe.h"
+#include "platform/input.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 
@@ -84,6 +85,7 @@ const char* kScene = R"({ "objects": [
 class UiClicks : public ::testing::Test {
 protected:
     void SetUp() override {
+        register_input_module();
         register_ui_module();
         register_type<Probe>();
         register_type<Menu>();
@@ -216,6 +218,14 @@ TEST_F(UiClicks, PointerPressAndReleaseClickTheTopmostControl) {
     ui::handle_pointer({1, 1}, ui::kPointerUp);
     EXPECT_EQ(receiver->plays, 1);
     EXPECT_FALSE(ui::pointer_over_ui({1, 1}));
+
+    // The input module's primary pointer drives the same path, and asks the interface what is under it.
+    input::pointer(centre.x, centre.y, input::PointerPhase::Down);
+    Engine::step(1.0f / 60);
+    EXPECT_TRUE(input::pointer_over_ui());
+    input::pointer(centre.x, centre.y, input::PointerPhase::Up);
+    Engine::step(1.0f / 60);
+    EXPECT_EQ(receiver->plays, 2);
 }
 
 }  // namespace
