@@ -122,7 +122,7 @@ public:
     std::string font;
     int font_size = 14;
     Align alignment = Align::UpperLeft;
-    bool rich_text = true;  // colour and style tags are drawn as formatting, not as characters
+    bool rich_text = true;  // colour and style tags format the text; they are not drawn as characters
     void set_text(std::string t) { text = std::move(t); }
     static void describe(TypeBuilder<Text>& t);
 };

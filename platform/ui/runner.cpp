@@ -236,6 +236,18 @@ struct Hit {
 
 Vec2 to_gui(Vec2 screen) { return {screen.x, screen_size().y - screen.y}; }
 
+bool handles_clicks(const GameObject& g) {
+    return g.get_component<Selectable>() || g.get_component<PointerClick>() || g.get_component<widget::Button>() ||
+           g.get_component<widget::Toggle>();
+}
+
+// The object that takes the pointer: the first one, from the hit object upwards, that handles it.
+GameObject* receiver_of(GameObject* g) {
+    for (; g; g = g->transform().parent() ? &g->transform().parent()->game_object() : nullptr)
+        if (handles_clicks(*g)) return g;
+    return nullptr;
+}
+
 Hit hit_test(Vec2 p) {
     Hit h;
     if (internal::gui_hit(to_gui(p))) {
@@ -255,9 +267,10 @@ Hit hit_test(Vec2 p) {
             return h;
         }
     }
+    // Widgets take the pointer only where they answer it (buttons, toggles and what lies on them).
     auto widgets = internal::widgets_in_order();
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if ((*it)->screen_rect().contains(p)) {
+        if ((*it)->screen_rect().contains(p) && receiver_of(&(*it)->game_object())) {
             h.kind = HitKind::Widget;
             h.object = &(*it)->game_object();
             return h;
@@ -269,18 +282,6 @@ Hit hit_test(Vec2 p) {
             return h;
         }
     return h;
-}
-
-bool handles_clicks(const GameObject& g) {
-    return g.get_component<Selectable>() || g.get_component<PointerClick>() || g.get_component<widget::Button>() ||
-           g.get_component<widget::Toggle>();
-}
-
-// The object that takes the pointer: the first one, from the hit object upwards, that handles it.
-GameObject* receiver_of(GameObject* g) {
-    for (; g; g = g->transform().parent() ? &g->transform().parent()->game_object() : nullptr)
-        if (handles_clicks(*g)) return g;
-    return nullptr;
 }
 
 struct PointerState {

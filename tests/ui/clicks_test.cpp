@@ -84,6 +84,7 @@ const char* kScene = R"({ "objects": [
 
 class UiClicks : public ::testing::Test {
 protected:
+    void TearDown() override { Engine::reset(); }
     void SetUp() override {
         register_input_module();
         register_ui_module();

@@ -19,6 +19,7 @@ void expect_rect(Rect got, Rect want, const std::string& what) {
 
 class UiLayout : public ::testing::Test {
 protected:
+    void TearDown() override { Engine::reset(); }
     void SetUp() override {
         register_ui_module();
         Engine::reset();
