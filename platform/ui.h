@@ -35,7 +35,7 @@ void register_ui_module();
 namespace ui {
 
 // ---------------------------------------------------------------------------------------------
-// The screen the interface lays out on (the headless default is 1280 x 720).
+// The screen the interface lays out on: the rendering module's screen (1280 x 720 in a fresh world).
 
 Vec2 screen_size();
 void set_screen_size(int width, int height);
@@ -142,7 +142,7 @@ public:
     static void describe(TypeBuilder<Image>& t);
 };
 
-// Where sprites' pixel sizes come from (the rendering module can answer this); none by default.
+// Where sprites' pixel sizes come from; by default the sprite resource of that path.
 void set_sprite_size_lookup(std::function<std::optional<Vec2>(std::string_view sprite)> fn);
 std::optional<Vec2> sprite_size(std::string_view sprite);
 
@@ -346,7 +346,7 @@ bool handle_pointer(Vec2 screen, int phase);
 bool pointer_over_ui(Vec2 screen);
 
 // Draws every visible canvas, the widget kit and the last immediate GUI pass into a picture, scaled
-// from the screen size to the picture's size.
+// from the screen size to the picture's size. Screen captures call it as an overlay painter.
 void paint(::eng::Image& img);
 
 }  // namespace ui

@@ -2,13 +2,13 @@
 // layout, scroll views, effects and the focus.
 #include <cmath>
 
+#include "platform/rendering.h"
 #include "platform/ui/internal.h"
 
 namespace eng {
 namespace ui {
 
 namespace {
-Vec2 g_screen{1280, 720};
 Ref<GameObject> g_selected;
 std::function<std::optional<Vec2>(std::string_view)> g_sprite_sizes;
 
@@ -34,19 +34,19 @@ Canvas* canvas_above(const GameObject& g) {
 }
 }  // namespace
 
-Vec2 screen_size() { return g_screen; }
-void set_screen_size(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        log::warning("ui: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
-        return;
-    }
-    g_screen = {static_cast<float>(width), static_cast<float>(height)};
-}
+// The interface lays out on the rendering module's screen, so captures and layout agree.
+Vec2 screen_size() { return {static_cast<float>(screen::width()), static_cast<float>(screen::height())}; }
+void set_screen_size(int width, int height) { screen::set_size(width, height); }
 
 void set_sprite_size_lookup(std::function<std::optional<Vec2>(std::string_view)> fn) { g_sprite_sizes = std::move(fn); }
 std::optional<Vec2> sprite_size(std::string_view sprite) {
-    if (!g_sprite_sizes || sprite.empty()) return std::nullopt;
-    return g_sprite_sizes(sprite);
+    if (sprite.empty()) return std::nullopt;
+    if (g_sprite_sizes) return g_sprite_sizes(sprite);
+    // By default a sprite is a resource of its own, by path.
+    if (!Resources::exists(sprite)) return std::nullopt;
+    auto s = Resources::load<Sprite>(sprite);
+    if (!s) return std::nullopt;
+    return Vec2{s->width(), s->height()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -84,8 +84,8 @@ void detail::invoke_bound_calls(const std::vector<BoundCall>& calls, const Value
 
 float Canvas::effective_scale() const {
     if (reference_resolution.x > 0 && reference_resolution.y > 0) {
-        float lw = std::log2(g_screen.x / reference_resolution.x);
-        float lh = std::log2(g_screen.y / reference_resolution.y);
+        float lw = std::log2(screen_size().x / reference_resolution.x);
+        float lh = std::log2(screen_size().y / reference_resolution.y);
         float m = mathf::clamp01(match_width_or_height);
         float s = std::exp2(lw + (lh - lw) * m);
         return s > 0 && std::isfinite(s) ? s : 1.0f;
@@ -134,9 +134,9 @@ std::vector<const GameObject*> grid_children(const GameObject& parent) {
 bool internal::placement_of(const GameObject& g, Placement& out) {
     if (auto* c = g.get_component<Canvas>(); c && c->is_root()) {
         float s = c->effective_scale();
-        Vec2 size = g_screen / s;
+        Vec2 size = screen_size() / s;
         out.local = {-size.x / 2, -size.y / 2, size.x, size.y};
-        out.to_screen = {g_screen / 2, {s, s}};
+        out.to_screen = {screen_size() / 2, {s, s}};
         out.canvas = c;
         return true;
     }

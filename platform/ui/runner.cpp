@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "platform/rendering.h"
 #include "platform/ui/internal.h"
 
 namespace eng {
@@ -415,6 +416,7 @@ void register_ui_module() {
     Engine::add_hook(Phase::Render, ui::close_gui_pass);
     Engine::add_reset_hook(ui::reset_module);
     input::set_pointer_over_ui_query([](Vec2 p) { return ui::pointer_over_ui(p); });
+    rendering::add_overlay_painter([](Image& img) { ui::paint(img); });
 }
 
 }  // namespace eng
