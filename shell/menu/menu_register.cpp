@@ -1,0 +1,23 @@
+#include "shell/menu/menu_register.h"
+
+#include "ads/menu_standins.h"
+#include "battle/menu_standins.h"
+#include "freeroam/menu_standins.h"
+#include "multiplayer/menu_standins.h"
+#include "platform/describe.h"
+#include "shell/menu/menuskript.h"
+#include "shell/menu/options.h"
+
+namespace shell {
+void register_menu_types() {
+    ads::register_menu_standins();
+    battle::register_menu_standins();
+    freeroam::register_menu_standins();
+    multiplayer::register_menu_standins();
+    eng::register_type<menuskript>();
+    eng::register_type<UIOptionsController>();
+    eng::register_type<SoundController>();
+    eng::register_type<GetMemory>();
+    eng::register_type<RandomSound>();
+}
+}  // namespace shell
