@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "platform/describe.h"
@@ -260,11 +260,15 @@ TEST_F(OwnTexts, MalformedLinesAreLoggedOnceAndSkipped) {
 // Every shipped language file parses cleanly and holds exactly the English ids, with the same
 // placeholders per id, so a text missing in one language never shows up as a blank label.
 TEST_F(Localization, EveryLanguageFileHasTheEnglishIdsAndPlaceholders) {
+    // "{digits}" or "{digits:format}", as written.
     auto placeholders = [](const std::string& s) {
-        static const std::regex re(R"(\{\d+(:[^}]*)?\})");
         std::multiset<std::string> out;
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-            out.insert(it->str());
+        for (size_t i = s.find('{'); i != std::string::npos; i = s.find('{', i + 1)) {
+            size_t end = s.find('}', i);
+            if (end == std::string::npos) break;
+            std::string item = s.substr(i, end - i + 1);
+            if (item.size() > 2 && std::isdigit(static_cast<unsigned char>(item[1]))) out.insert(item);
+        }
         return out;
     };
     auto en_asset = Resources::load<TextAsset>("Texts/en");
