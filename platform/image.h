@@ -23,7 +23,7 @@ struct Image {
     void draw_rect_outline(int x, int y, int w, int h, Color c);
     void draw_line(int x0, int y0, int x1, int y1, Color c);
     // Text in the built-in 5x7 bitmap font (ASCII; other characters draw as a box), scaled by an integer
-    // factor; returns the width drawn. text_width measures without drawing.
+    // factor; returns the width drawn. A newline starts a line below. text_width measures without drawing.
     int draw_text(int x, int y, std::string_view text, Color c, int scale = 1);
     static int text_width(std::string_view text, int scale = 1);
     static int text_height(int scale = 1) { return 8 * scale; }
@@ -31,6 +31,9 @@ struct Image {
     bool write_png(const std::filesystem::path& file) const;  // false (logged) on failure
     bool write_jpg(const std::filesystem::path& file, int quality = 90) const;
     static Image decode(const std::vector<uint8_t>& bytes);    // PNG/JPEG; empty (logged) when malformed
+    // The encoded file in memory (downloads re-encode pictures before caching them); empty when empty.
+    std::vector<uint8_t> encode_png() const;
+    std::vector<uint8_t> encode_jpg(int quality = 90) const;
 };
 
 }  // namespace eng

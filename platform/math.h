@@ -206,6 +206,14 @@ struct Bounds {
     float sqr_distance(Vec3 p) const { return (closest_point(p) - p).sqr_magnitude(); }
 };
 
+// A half-line: camera rays through screen points, physics ray casts.
+struct Ray {
+    Vec3 origin, direction;  // direction has unit length
+    constexpr Ray() = default;
+    Ray(Vec3 o, Vec3 d) : origin(o), direction(d.normalized()) {}
+    constexpr Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 // Scalar helpers.
 namespace mathf {
 constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }

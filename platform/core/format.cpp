@@ -358,7 +358,7 @@ std::optional<std::string> standard(const Number& n, char letter, int prec) {
         case 'P': {
             Decimal d = decimal_of(n, n.precision);
             if (!d.digits.empty()) d.exp += 2;
-            return fixed(d, prec < 0 ? 2 : prec, true) + " %";
+            return fixed(d, prec < 0 ? 2 : prec, true) + "%";
         }
         case 'E': return scientific(decimal_of(n, std::max(n.precision, (prec < 0 ? 6 : prec) + 1)),
                                     prec < 0 ? 6 : prec, static_cast<char>(letter == 'E' ? 'E' : 'e'));
@@ -385,20 +385,20 @@ std::optional<std::string> standard(const Number& n, char letter, int prec) {
     }
 }
 
-std::optional<std::string> format_number(const Number& n, std::string_view spec) {
+std::optional<std::string> format_number(const Number& n, std::string_view fmt) {
     if (!n.integer && !std::isfinite(n.f)) return std::isnan(n.f) ? "NaN" : n.f < 0 ? "-Infinity" : "Infinity";
-    if (spec.empty()) return standard(n, 'G', -1);
-    char c = spec[0];
+    if (fmt.empty()) return standard(n, 'G', -1);
+    char c = fmt[0];
     bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (letter && spec.size() <= 3) {
+    if (letter && fmt.size() <= 3) {
         bool digits = true;
-        for (char ch : spec.substr(1)) digits = digits && ch >= '0' && ch <= '9';
+        for (char ch : fmt.substr(1)) digits = digits && ch >= '0' && ch <= '9';
         if (digits) {
-            int prec = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+            int prec = fmt.size() > 1 ? std::atoi(std::string(fmt.substr(1)).c_str()) : -1;
             return standard(n, c, prec);
         }
     }
-    return custom(decimal_of(n, n.precision), spec);
+    return custom(decimal_of(n, n.precision), fmt);
 }
 
 size_t code_points(std::string_view s) {
@@ -440,11 +440,11 @@ std::optional<size_t> format_item(std::string_view pat, size_t at, std::span<con
         }
         skip_spaces();
     }
-    std::string_view spec;
+    std::string_view fmt;
     if (i < pat.size() && pat[i] == ':') {
         size_t start = ++i;
         while (i < pat.size() && pat[i] != '}' && pat[i] != '{') ++i;
-        spec = pat.substr(start, i - start);
+        fmt = pat.substr(start, i - start);
     }
     if (i >= pat.size() || pat[i] != '}') return std::nullopt;
     if (index >= args.size()) return std::nullopt;
@@ -452,10 +452,10 @@ std::optional<size_t> format_item(std::string_view pat, size_t at, std::span<con
     const FormatArg& a = args[index];
     std::optional<std::string> text;
     if (auto* s = std::get_if<std::string_view>(&a)) text = std::string(*s);
-    else if (auto* v = std::get_if<int>(&a)) text = format_number({.integer = true, .i = *v, .bits = 32}, spec);
-    else if (auto* v = std::get_if<long long>(&a)) text = format_number({.integer = true, .i = *v}, spec);
-    else if (auto* v = std::get_if<float>(&a)) text = format_number({.integer = false, .f = *v, .precision = 7}, spec);
-    else text = format_number({.integer = false, .f = std::get<double>(a), .precision = 15}, spec);
+    else if (auto* v = std::get_if<int>(&a)) text = format_number({.integer = true, .i = *v, .bits = 32}, fmt);
+    else if (auto* v = std::get_if<long long>(&a)) text = format_number({.integer = true, .i = *v}, fmt);
+    else if (auto* v = std::get_if<float>(&a)) text = format_number({.integer = false, .f = *v, .precision = 7}, fmt);
+    else text = format_number({.integer = false, .f = std::get<double>(a), .precision = 15}, fmt);
     if (!text) return std::nullopt;
 
     size_t len = code_points(*text);

@@ -417,7 +417,7 @@ void Engine::step_frames(int n, float dt) {
 
 void Engine::run_for(double seconds, float dt) {
     if (!(dt > 0)) return;
-    int n = static_cast<int>(std::ceil(seconds / dt - 1e-6));
+    int n = static_cast<int>(std::ceil(seconds / dt - 1e-3));  // float frame times divide a hair high
     step_frames(n, dt);
 }
 

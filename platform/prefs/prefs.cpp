@@ -128,6 +128,10 @@ bool integrity_ok(sqlite3* db, std::string* why) {
     std::string first = rc == SQLITE_ROW ? column_text(st, 0) : std::string(sqlite3_errmsg(db));
     sqlite3_finalize(st);
     if (first != "ok") {
+        // The report can run to many lines; the first part is enough to say what broke.
+        for (char& c : first)
+            if (c == '\n') c = ' ';
+        if (first.size() > 160) first = first.substr(0, 160) + "...";
         *why = "integrity check: " + first;
         return false;
     }
@@ -181,8 +185,9 @@ bool read_rows(Store& s, std::string* why) {
 }
 
 // Opens the file and loads it; false (connection closed, memory empty) with the reason when the file
-// is not a usable store.
-bool try_open(Store& s, std::string* why) {
+// is not a usable store. *locked tells a store that another process holds from a broken one.
+bool try_open(Store& s, std::string* why, bool* locked) {
+    *locked = false;
     int rc = sqlite3_open_v2(s.file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         *why = sqlite_message(s.db, rc);
@@ -190,7 +195,7 @@ bool try_open(Store& s, std::string* why) {
         return false;
     }
     sqlite3_extended_result_codes(s.db, 1);
-    sqlite3_busy_timeout(s.db, 2000);
+    sqlite3_busy_timeout(s.db, 500);
     bool empty = false;
     bool ok = exec(s.db, "PRAGMA journal_mode=WAL", why) && exec(s.db, "PRAGMA synchronous=FULL", why) &&
               check_schema(s.db, &empty, why) && integrity_ok(s.db, why);
@@ -207,6 +212,8 @@ bool try_open(Store& s, std::string* why) {
         if (!ok) *why = sqlite3_errmsg(s.db);
     }
     if (!ok) {
+        int code = sqlite3_errcode(s.db) & 0xff;
+        *locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
         close_db(s);
         s.values.clear();
         s.dirty.clear();
@@ -217,6 +224,7 @@ bool try_open(Store& s, std::string* why) {
 // Renames the file (and whatever journal lies next to it) to "<file>.corrupt-<n>" with the first free n.
 std::filesystem::path move_aside(const std::filesystem::path& file) {
     std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};  // a directory or device is not ours to move
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path aside = file;
         aside += ".corrupt-" + std::to_string(n);
@@ -396,7 +404,13 @@ void open(const std::filesystem::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::string why;
-    if (try_open(s, &why)) return;
+    bool locked = false;
+    if (try_open(s, &why, &locked)) return;
+    if (locked) {  // in use by another process, not broken: leave the file alone
+        log::warning("preference store: " + path.string() + " is locked (" + why +
+                     "); keeping preferences in memory only");
+        return;
+    }
     std::filesystem::path aside = move_aside(path);
     if (aside.empty()) {
         log::warning("preference store: " + path.string() + " is unreadable (" + why +
@@ -405,7 +419,7 @@ void open(const std::filesystem::path& path) {
     }
     log::warning("preference store: " + path.string() + " is unreadable (" + why + "); moved it to " +
                  aside.string() + " and starting empty");
-    if (!try_open(s, &why))
+    if (!try_open(s, &why, &locked))
         log::warning("preference store: cannot create " + path.string() + " (" + why +
                      "); keeping preferences in memory only");
 }

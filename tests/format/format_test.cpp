@@ -65,7 +65,8 @@ const Case kCases[] = {
     {"{0:x4}", {255}, "00ff"},
     {"{0:X}", {-1}, "FFFFFFFF"},
     {"{0:E2}", {12345.0}, "1.23E+004"},
-    {"{0:P0}", {0.5}, "50 %"},
+    {"{0:P0}", {0.5}, "50%"},
+    {"{0:P1}", {-0.1234}, "-12.3%"},
     {"{0:G3}", {12345}, "1.23E+04"},
     // default rendering of floating values: 7 significant digits for float, 15 for double
     {"{0}", {1.5f}, "1.5"},

@@ -1,7 +1,7 @@
 // The preference store: typed values with defaults, deletes, persistence, recovery from a corrupt
 // file, and a save that survives the process being killed at any moment.
 #include <gtest/gtest.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -239,6 +240,33 @@ TEST_F(PrefsStore, UnusableLocationKeepsValuesInMemory) {
     prefs::set_int("coins", 10);
     EXPECT_EQ(prefs::get_int("coins"), 10);
     EXPECT_FALSE(prefs::save());
+
+    fs::create_directories(dir / "folder.sqlite" / "keep");  // a folder where the file should be
+    prefs::open(dir / "folder.sqlite");
+    EXPECT_TRUE(fs::exists(dir / "folder.sqlite" / "keep"));
+    EXPECT_FALSE(prefs::save());
+}
+
+TEST_F(PrefsStore, StoreLockedByAnotherWriterIsLeftAlone) {
+    prefs::open(path);
+    prefs::set_int("level", 4);
+    ASSERT_TRUE(prefs::save());
+    prefs::close();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs WHERE 0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    prefs::open(path);
+    EXPECT_TRUE(eng::log::contains("is locked"));
+    EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1"));
+    EXPECT_FALSE(prefs::has_key("level"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    reopen();
+    EXPECT_EQ(prefs::get_int("level"), 4);
 }
 
 // A child saves a counter over and over and is killed at random moments; every time the store must
@@ -249,12 +277,13 @@ TEST_F(PrefsStore, KillDuringSavesNeverLosesACompletedSave) {
     std::mt19937 rng(seed);
     auto blob = [](int n) { return std::string(static_cast<size_t>(n * 37 % 6000), static_cast<char>('a' + n % 26)); };
     int last = 0;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
+        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
         if (pid == 0) {
             ::close(fds[0]);
             prefs::open(path);
@@ -269,28 +298,16 @@ TEST_F(PrefsStore, KillDuringSavesNeverLosesACompletedSave) {
             }
         }
         ::close(fds[1]);
-        // Let it run for a random while, reading its reports so the pipe never blocks it.
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + rng() % 60);
-        auto read_reports = [&](int timeout_ms) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, timeout_ms) <= 0) return false;
-            int buf[256];
-            ssize_t got = read(fds[0], buf, sizeof buf);
-            if (got <= 0) return false;
-            last = buf[got / static_cast<ssize_t>(sizeof(int)) - 1];
-            return true;
-        };
-        for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            read_reports(static_cast<int>(left.count()));
-        }
+        // Sleep rather than wait on the pipe, so the kill is not lined up with the child's reports.
+        // The pipe holds far more reports than the child can make in that time.
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 50000));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-        while (read_reports(0)) {
-        }
+        int buf[1024];
+        for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;)
+            last = buf[got / static_cast<ssize_t>(sizeof(int)) - 1];
         ::close(fds[0]);
 
         eng::log::clear();
@@ -299,7 +316,8 @@ TEST_F(PrefsStore, KillDuringSavesNeverLosesACompletedSave) {
         int counter = prefs::get_int("counter");
         EXPECT_EQ(prefs::get_int("done"), counter);
         EXPECT_TRUE(counter == last || counter == last + 1) << "stored " << counter << ", last completed " << last;
-        EXPECT_EQ(prefs::get_string("blob"), counter ? blob(counter) : "");
+        EXPECT_TRUE(prefs::get_string("blob") == (counter ? blob(counter) : ""))
+            << "stored text of " << prefs::get_string("blob").size() << " bytes does not belong to save " << counter;
         last = counter;
         prefs::close();
     }

@@ -85,6 +85,14 @@ TEST(Runner, MalformedScriptsExitTwoBeforeRunning) {
     EXPECT_EQ(run_dino("", "--fps 0").code, 2);
 }
 
+TEST(Runner, ScreenshotIsWrittenWhereTheScriptSays) {
+    fs::path shot = fs::temp_directory_path() / ("dino-shot-" + std::to_string(::getpid()) + ".png");
+    Result r = run_dino("wait 0.1\nscreenshot " + shot.string() + "\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_GT(fs::file_size(shot), 100u);
+    fs::remove(shot);
+}
+
 TEST(Runner, ScriptTokens) {
     std::string err;
     auto cmds = dino::parse_script("gui \"Play now\"  # start\n\n  type /Canvas/Name \"a \\\"b\\\"\"\n", err);
