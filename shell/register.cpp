@@ -7,6 +7,7 @@
 #include "shell/game_controller.h"
 #include "shell/hud.h"
 #include "shell/localization.h"
+#include "shell/menu/menu_register.h"
 #include "shell/notifications.h"
 #include "shell/scene_prefabs.h"
 #include "shell/small_pieces.h"
@@ -42,6 +43,7 @@ void register_types() {
     // Stand-ins for the free-roam and online types the shell calls, until those land.
     freeroam::register_shell_standins();
     multiplayer::register_shell_standins();
+    register_menu_types();
     eng::Engine::add_reset_hook([] {
         RUzi::Skripty::reset_game_controller();
         reset_keep_alive();

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Writes the main menu scenes ("menu" and the store variant "Menu_amazon") and the level music clips.
+
+Run from the repository root: python3 tools/gen_menu_scene.py
+The menu's content is described by the tables below (species, skin variants, human pairs, maps); the
+layout is a plain column of widget-kit buttons and labels (the headless screen is 1280 x 720).
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+UI_LAYER = 5
+
+# Species in menu order: (display object name = creature resource name after upper-casing the first
+# letter, display name is in menuskript's own table). Indices match the networked creature table.
+SPECIES = [
+    "carnotaurus", "ankylosaurus", "velociraptor", "stegosaurus", "apatosaurus", "triceratops",
+    "tiranosaurus", "spinosaurus", "parasaurolophus", "Dilo", "Brach", "Comp", "Dime", "Ovi", "Para2",
+    "Rap2", "Rex2", "Spino2", "Steg2", "Triceratops2", "Anky", "Troo", "Styra", "Proto", "Pachy", "Oura",
+    "Kent", "Igua", "Galli", "Carn", "Bary", "Arge",
+]
+# Skin variants: (base species index, skin material, display name, required level).
+VARIANTS = [
+    (0, "Materials/Carnotaurus Lava", "Lava Carnotaurus", 5),
+    (0, "Materials/Carnotaurus Albino", "Albino Carnotaurus", 9),
+    (2, "Materials/Velociraptor Desert", "Desert Raptor", 4),
+    (2, "Materials/Velociraptor Ice", "Ice Raptor", 12),
+    (3, "Materials/Stegosaurus Autumn", "Autumn Stegosaurus", 7),
+    (3, "Materials/Stegosaurus Night", "Night Stegosaurus", 15),
+    (5, "Materials/Triceratops Royal", "Royal Triceratops", 8),
+    (5, "Materials/Triceratops Albino", "Albino Triceratops", 16),
+    (6, "Materials/Tiranosaurus Night", "Night Rex", 11),
+    (6, "Materials/Tiranosaurus Jungle", "Jungle Rex", 20),
+    (7, "Materials/Spinosaurus Swamp", "Swamp Spinosaurus", 10),
+    (7, "Materials/Spinosaurus Lava", "Lava Spinosaurus", 24),
+]
+PAIRS = 10  # "Humans/Male<n>" and "Humans/Female<n>"
+MAPS = 19   # buttons "Mapa1" ... "Mapa19" on 4 pages
+MAP_PAGES = [range(1, 6), range(6, 11), range(11, 16), range(16, 20)]
+LANGUAGES = 14
+MUSIC_CLIPS = [("Levels 0", 95.0), ("Levels 1", 110.0), ("Levels 2", 88.0)]
+
+
+class Scene:
+    def __init__(self):
+        self.n = 0
+
+    def obj(self, name, components=(), children=(), **kw):
+        self.n += 1
+        o = {"id": self.n, "name": name}
+        o.update(kw)
+        o["components"] = list(components)
+        o["children"] = list(children)
+        return o
+
+
+def ref(o, component=None):
+    r = {"object": o["id"]}
+    if component:
+        r["component"] = component
+    return r
+
+
+def call(target, method, arg=None, component="menuskript"):
+    c = {"target": target["id"], "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def build(amazon):
+    s = Scene()
+    ui = {"layer": UI_LAYER}
+
+    def label(name, pos, text="", text_id=None, size=24, active=True):
+        comps = [{"type": "Widget.Label", "text": text, "font_size": size, "width": 400, "height": 40}]
+        if text_id:
+            comps.append({"type": "LocalizedTextWEXEL", "m_TextID": text_id})
+        return s.obj(name, comps, position=[pos[0], pos[1], 0], active=active, **ui)
+
+    def button(name, pos, calls, text="", text_id=None, active=True, children=()):
+        b = s.obj(name, [{"type": "Widget.Sprite", "width": 220, "height": 48, "color": [0.2, 0.3, 0.2, 1]},
+                         {"type": "Widget.Button", "on_click": calls}],
+                  position=[pos[0], pos[1], 0], active=active, **ui)
+        b["children"].append(label("Caption", (0, 0), text, text_id))
+        b["children"].extend(children)
+        return b
+
+    # Objects the menu refers to, created first so references can name them.
+    menu = s.obj("Menu")
+    camera = s.obj("MainCamera", tag="MainCamera", position=[0, 3, -10])
+    camera["components"] = [
+        {"type": "Camera"},
+        {"type": "AudioListener"},
+        {"type": "Animation", "play_automatically": False,
+         "clips": [{"name": "MenuKamera", "length": 2}, {"name": "MenuKamera2", "length": 2}]},
+    ]
+    ads = [
+        s.obj("Reklama", [{"type": "Reklamy"}], tag="reklama"),
+        s.obj("ZeranoAds", [{"type": "ZeranoAdsPlay"}], tag="zeranoads"),
+        s.obj("Druvell", tag="druvell"),
+        s.obj("Tarvish", tag="tarvish"),
+    ]
+
+    # The species display objects and their skin variants under one holder.
+    dinos = s.obj("Dinosaurs", position=[0, 0, 0])
+    species = [s.obj(n, active=False) for n in SPECIES]
+    dinos["children"].extend(species)
+    for base, skin, name, level in VARIANTS:
+        v = s.obj(skin.split("/", 1)[1], [
+            {"type": "CloneDinoWithDifferentSkin", "Dino": ref(species[base]), "SkinPath": skin},
+            {"type": "DinoParams", "Name": name, "RequiredLevel": level}], active=False)
+        dinos["children"].append(v)
+
+    humans = s.obj("Humans", position=[2, 0, 0])
+    pairs = []
+    for i in range(1, PAIRS + 1):
+        p = s.obj("Pair %d" % i, active=False)
+        for who in ("Male", "Female"):
+            p["children"].append(s.obj(who, [{"type": "InstantiateFromResources",
+                                               "ResourcePath": "Humans/%s%d" % (who, i),
+                                               "InstantiateOnAwake": False}]))
+        pairs.append(p)
+    humans["children"].extend(pairs)
+
+    # The widget-kit menu.
+    root = s.obj("MenuUI", [{"type": "Widget.Root", "manual_height": 720}], **ui)
+    holder = s.obj("MainPanelHolder", **ui)
+    main = s.obj("MainPanel", **ui)
+    new_marker = label("NewMarker", (140, 60), "NEW", size=18)
+    best = s.obj("BestScore", position=[0, 300, 0], **ui)
+    best["children"].append(label("Label", (0, 0), ""))
+    level_label = label("Level", (-450, 300), "")
+    xp_fill = s.obj("Fill", [{"type": "Widget.Sprite", "width": 300, "height": 12, "color": [0.9, 0.8, 0.2, 1]}],
+                    **ui)
+    xp = s.obj("Experience", [{"type": "Widget.Slider", "value": 0, "foreground": ref(xp_fill, "Widget.Sprite")}],
+               [xp_fill], position=[-450, 260, 0], **ui)
+    main["children"] = [
+        button("Play", (0, 150), [call(menu, "Play")], text_id=1001),
+        button("Online", (0, 90), [call(menu, "playMP")], text_id=1002),
+        button("Battle", (0, 30), [call(menu, "DinoBattleMenu")], text_id=1010, children=[new_marker]),
+        button("Language", (0, -30), [call(menu, "lang")], text_id=1005),
+        button("Reward", (0, -90), [call(menu, "reklamaReward")], text_id=1045),
+        button("MoreGames", (0, -150), [call(menu, "moregames")], text_id=1017),
+        button("Exit", (0, -210), [call(menu, "ExitScreenOpen")], text_id=1004),
+        button("Facebook", (-500, -300), [call(menu, "facebook")], "f"),
+        button("Youtube", (-260, -300), [call(menu, "youtube")], "yt"),
+        button("Google", (-20, -300), [call(menu, "google")], "g"),
+        best, level_label, xp,
+    ]
+    holder["children"] = [main]
+
+    # The selection screen: sections 1 to 6.
+    name_label = label("Name", (0, 0), "")
+    level_req = s.obj("LevelRequired", position=[0, -60, 0], active=False, **ui)
+    level_req["children"].append(label("Label", (0, 0), ""))
+    vip = button("VIP", (400, 200), [call(menu, "ToggleVIP")])
+    switch = button("Switch", (-400, 200), [call(menu, "OnHumanDinoSwitchClicked")])
+    mp = [s.obj("MapChoice", **ui), s.obj("Browse", **ui), s.obj("SwitchRow", **ui), s.obj("NameRow", **ui),
+          s.obj("Lobby", [{"type": "connexion"}], active=False, **ui), s.obj("BackRow", **ui)]
+    mp[1]["children"] = [button("Prev", (-300, 0), [call(menu, "prev")], "<"),
+                         button("Next", (300, 0), [call(menu, "next")], ">")]
+    mp[2]["children"] = [switch, vip]
+    mp[3]["children"] = [name_label, level_req]
+    mp[4]["children"] = [label("Connecting", (0, 60), text_id=9004),
+                         button("Leave", (0, 0), [call(menu, "BackMP")], text_id=1006)]
+    mp[5]["children"] = [button("Back", (-500, 300), [call(menu, "back")], text_id=1006)]
+    pages = []
+    for k, numbers in enumerate(MAP_PAGES):
+        page = s.obj("Maps %d" % (k + 1), active=(k == 0), **ui)
+        for j, n in enumerate(numbers):
+            b = button("Mapa%d" % n, (-500 + 250 * j, -250), [], "MAP %d" % n)
+            b["components"][1]["on_click"] = [call(menu, "LoadLevel", {"object": b["id"]})]
+            page["children"].append(b)
+        pages.append(page)
+    mp[0]["children"] = pages + [button("MoreMaps", (500, -320), [call(menu, "dalsimapy")], ">>")]
+    sections = [
+        main,
+        s.obj("Selection", [], [mp[1], mp[2], mp[3]], active=False, **ui),
+        s.obj("SelectionBack", [], [mp[5]], active=False, **ui),
+        s.obj("SelectionTitle", [], [label("Title", (0, 320), text_id=1018)], active=False, **ui),
+        s.obj("SelectionLobby", [], [mp[4]], active=False, **ui),
+        s.obj("Start", [], [mp[0]], active=False, **ui),
+        s.obj("BestRow", [], [label("Best", (450, 300), "")], active=False, **ui),
+        None, None,
+        new_marker,
+    ]
+
+    exit_window = s.obj("ExitWindow", active=False, **ui)
+    exit_window["children"] = [label("Question", (0, 60), text_id=1007),
+                               button("Yes", (-150, 0), [call(menu, "exit")], text_id=1008),
+                               button("No", (150, 0), [call(menu, "ExitScreenClose")], text_id=1009)]
+    lang_window = s.obj("LanguageWindow", active=False, **ui)
+    lang_window["children"] = [button("Language %d" % i, (-450 + 300 * (i % 4), 200 - 60 * (i // 4)),
+                                      [call(menu, "SetLanguage", i)], str(i)) for i in range(LANGUAGES)]
+    rate_window = s.obj("RateWindow", active=False, **ui)
+    rate_window["children"] = [label("Title", (0, 100), text_id=1012),
+                               button("Rate", (0, 30), [call(menu, "rateOdkaz")], text_id=1014),
+                               button("Later", (0, -30), [call(menu, "remind")], text_id=1015),
+                               button("Never", (0, -90), [call(menu, "clase")], text_id=1016)]
+    data_window = s.obj("DataWindow", active=False, **ui)
+    data_window["children"] = [label("Question", (0, 100), text_id=1038),
+                               button("Allow", (0, 30), [call(menu, "SbiratData")], text_id=1039),
+                               button("Decline", (0, -30), [call(menu, "vypnoutSbiraniDat")], text_id=1040),
+                               button("LearnMore", (0, -90), [call(menu, "learnMore")], "?")]
+    loading = label("Loading", (0, 0), text_id=1044, active=False)
+    daily = s.obj("Daily", [{"type": "TimedRewardsInterface"}], position=[450, 0, 0], active=False, **ui)
+    name_window = s.obj("NameWindow", [{"type": "PlayerNameWindow"}], **ui)
+    name_window["children"] = [label("Label", (0, 60), text_id=9001),
+                               button("Ok", (0, 0), [call(name_window, "Close", component="PlayerNameWindow")],
+                                      text_id=1043)]
+    root["children"] = [holder] + [x for x in sections[1:7] if x] + [
+        exit_window, lang_window, rate_window, data_window, loading, daily, name_window]
+
+    # The options screen: engine controls on a canvas.
+    options = s.obj("Options")
+    canvas = s.obj("OptionsCanvas", [{"type": "UI.Canvas", "sort_order": 10}], **ui)
+
+    def rect(pos, size):
+        return {"type": "UI.RectTransform", "anchored_position": list(pos), "size_delta": list(size)}
+
+    settings_button = s.obj("SettingsButton", [rect((580, 300), (80, 80)),
+                                               {"type": "UI.Image", "color": [0.3, 0.3, 0.3, 1]},
+                                               {"type": "UI.Button", "on_click": [
+                                                   call(options, "OnSettingsOpen", component="UIOptionsController")]}],
+                            active=False, **ui)
+    screen = s.obj("SettingsScreen", [rect((0, 0), (900, 600)), {"type": "UI.Image", "color": [0, 0, 0, 0.8]}],
+                   active=False, **ui)
+
+    def toggle(name, pos, method, text_id):
+        check = s.obj("Check", [rect((0, 0), (30, 30)), {"type": "UI.Image"}], **ui)
+        t = s.obj(name, [rect(pos, (300, 40)),
+                         {"type": "UI.Toggle", "is_on": True, "graphic": ref(check, "UI.Image"),
+                          "on_value_changed": [call(options, method, component="UIOptionsController")]}],
+                  [check, s.obj("Label", [rect((60, 0), (200, 40)), {"type": "UI.Text", "text": ""},
+                                          {"type": "LocalizedText", "m_TextID": text_id}], **ui)], **ui)
+        return t
+
+    music = toggle("Music", (-200, 200), "OnMusicClick", 2001)
+    sound = toggle("Sound", (-200, 140), "OnSoundClick", 2002)
+    quality = s.obj("Quality", [rect((-100, 60), (400, 30)),
+                                {"type": "UI.Slider", "min_value": 1, "max_value": 5, "value": 3,
+                                 "whole_numbers": True,
+                                 "on_value_changed": [call(options, "OnQualitySliderChange",
+                                                           component="UIOptionsController")]}], **ui)
+    quality_value = s.obj("QualityValue", [rect((200, 60), (120, 30)), {"type": "UI.Text", "text": "50%"}], **ui)
+    lang_buttons = []
+    for i in range(LANGUAGES):
+        lang_buttons.append(s.obj("Language %d" % i, [
+            rect((-390 + 130 * (i % 7), -60 - 60 * (i // 7)), (110, 44)), {"type": "UI.Image"},
+            {"type": "UI.Button", "on_click": [call(options, "OnLanguageClick", i, component="UIOptionsController")]}],
+            **ui))
+    close = s.obj("Close", [rect((400, 260), (60, 60)), {"type": "UI.Image"},
+                            {"type": "UI.Button", "on_click": [
+                                call(options, "OnSettingsClose", component="UIOptionsController")]}], **ui)
+    screen["children"] = [music, sound, quality, quality_value, close] + lang_buttons
+    canvas["children"] = [settings_button, screen]
+    options["components"] = [
+        {"type": "UIOptionsController", "settingsScreen": ref(screen),
+         "languageButtonImages": [ref(b, "UI.Image") for b in lang_buttons],
+         "settingsButton": ref(settings_button), "textQualityValue": ref(quality_value, "UI.Text"),
+         "qualitySlider": ref(quality, "UI.Slider"), "musicToggle": ref(music, "UI.Toggle"),
+         "soundToggle": ref(sound, "UI.Toggle"), "objectsToHide": [ref(holder)]},
+        {"type": "GetMemory"},
+    ]
+    options["children"] = [canvas]
+
+    menu["components"] = [
+        {"type": "menuskript",
+         "HumanPairs": [ref(p) for p in pairs],
+         "VIPToggleButton": ref(vip, "Widget.Button"), "HumanDinoSwitch": ref(switch, "Widget.Button"),
+         "amazon": amazon, "bestskore": ref(best), "dinosauri": [ref(d) for d in species],
+         "levelReqq": ref(level_req), "nazevDino": ref(name_label, "Widget.Label"),
+         "levelLabel": ref(level_label, "Widget.Label"), "slider": ref(xp, "Widget.Slider"),
+         "sekce": [ref(x) if x else None for x in sections],
+         "exitScreen": ref(exit_window), "MPObjekty": [ref(x) for x in mp], "daily": ref(daily),
+         "mapy": [ref(p) for p in pages], "langokno": ref(lang_window), "loading": ref(loading),
+         "Rateoknoo": ref(rate_window), "dataOkno": ref(data_window)},
+        {"type": "WorkerMenu"},
+    ]
+    escape = s.obj("Escape", [{"type": "EscapeController", "screens": [ref(menu)]}])
+    return {"objects": [camera] + ads + [dinos, humans, menu, escape, root, options]}
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(doc, out, indent=1, ensure_ascii=False)
+        out.write("\n")
+
+
+def main():
+    write(os.path.join(ASSETS, "scenes", "menu.json"), build(False))
+    write(os.path.join(ASSETS, "scenes", "Menu_amazon.json"), build(True))
+    for i, (name, length) in enumerate(MUSIC_CLIPS):
+        write(os.path.join(ASSETS, "resources", "Music", "Levels", "%d.json" % i),
+              {"kind": "audio", "name": name, "length": length})
+
+
+if __name__ == "__main__":
+    main()
