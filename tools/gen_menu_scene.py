@@ -87,8 +87,9 @@ def build(amazon):
         b["children"].extend(children)
         return b
 
-    # Objects the menu refers to, created first so references can name them.
-    menu = s.obj("Menu")
+    # Objects the menu refers to, created first so references can name them. The controller sits on
+    # the widget-kit root, so its language broadcast reaches every label of the menu.
+    menu = s.obj("MenuUI", **ui)
     camera = s.obj("MainCamera", tag="MainCamera", position=[0, 3, -10])
     camera["components"] = [
         {"type": "Camera"},
@@ -125,7 +126,7 @@ def build(amazon):
     humans["children"].extend(pairs)
 
     # The widget-kit menu.
-    root = s.obj("MenuUI", [{"type": "Widget.Root", "manual_height": 720}], **ui)
+    root = menu
     holder = s.obj("MainPanelHolder", **ui)
     main = s.obj("MainPanel", **ui)
     new_marker = label("NewMarker", (140, 60), "NEW", size=18)
@@ -267,6 +268,7 @@ def build(amazon):
     options["children"] = [canvas]
 
     menu["components"] = [
+        {"type": "Widget.Root", "manual_height": 720},
         {"type": "menuskript",
          "HumanPairs": [ref(p) for p in pairs],
          "VIPToggleButton": ref(vip, "Widget.Button"), "HumanDinoSwitch": ref(switch, "Widget.Button"),
@@ -280,7 +282,7 @@ def build(amazon):
         {"type": "WorkerMenu"},
     ]
     escape = s.obj("Escape", [{"type": "EscapeController", "screens": [ref(menu)]}])
-    return {"objects": [camera] + ads + [dinos, humans, menu, escape, root, options]}
+    return {"objects": [camera] + ads + [dinos, humans, menu, escape, options]}
 
 
 def write(path, doc):
