@@ -38,6 +38,7 @@ TEST(Runner, ExpectFormsHoldOnABootedGame) {
     Result r = run_dino(R"(# boot reaches the loading scene
 expect scene Boot
 until scene LoadingStart within 2
+pref ad 0
 pref level 3
 pref name "Rex the Great"
 pref xp 0.5
