@@ -23,8 +23,9 @@ namespace rules = shell::menu_rules;
 void UIOptionsController::start() {
     if (!_menuskript) _menuskript = eng::find_object_of_type<menuskript>();
     if (!soundController) soundController = eng::find_object_of_type<SoundController>();
-    if (musicToggle) musicToggle->set_is_on(eng::prefs::get_int("music") == 1);
-    if (soundToggle) soundToggle->set_is_on(eng::prefs::get_int("sound") == 1);
+    // The toggles mirror the stored switches; mirroring must not store anything back.
+    if (musicToggle) musicToggle->set_is_on_without_notify(eng::prefs::get_int("music") == 1);
+    if (soundToggle) soundToggle->set_is_on_without_notify(eng::prefs::get_int("sound") == 1);
     HighlightLanguage(eng::prefs::get_int("language"));
     float stored = eng::prefs::get_float("SetQualityLevel", 0.5f);
     if (!std::isfinite(stored)) stored = 0.5f;
