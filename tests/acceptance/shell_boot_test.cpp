@@ -37,10 +37,6 @@ Result run_dino(const std::string& env, const std::string& script) {
 }
 
 // Until the runner registers the shell's types, the boot scene's controller cannot load.
-bool shell_not_registered(const Result& r) {
-    return r.out.find("unknown component type 'ScenePrefabs'") != std::string::npos;
-}
-
 TEST(ShellBoot, FreshInstallationBootsIntoTheMenuInTheDeviceLanguage) {
     Result r = run_dino("LC_ALL=de_DE.UTF-8", R"(expect scene Boot
 expect exists /GameController
@@ -56,7 +52,6 @@ expect exists /GameController
 expect exists /KeepAlive
 expect missing /Loading
 )");
-    if (shell_not_registered(r)) GTEST_SKIP() << "the runner does not register shell::register_types() yet";
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -67,7 +62,6 @@ until scene menu within 8
 expect log "GameController: texts in 'ru'"
 expect pref language == 9
 )");
-    if (shell_not_registered(r)) GTEST_SKIP() << "the runner does not register shell::register_types() yet";
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
