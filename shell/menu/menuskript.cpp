@@ -48,7 +48,7 @@ menuskript::menuskript()
 // Creation
 
 void menuskript::awake() {
-    // a. The species list: the editor entries, then every skin variant beside the first entry.
+    // The species list: the editor entries, then every skin variant beside the first entry.
     m_FirstVipDinoIndex = 0;
     std::erase_if(dinosauri, [](const eng::Ref<eng::GameObject>& r) { return !r; });
     if (!dinosauri.empty()) {
@@ -65,7 +65,7 @@ void menuskript::awake() {
     // Without skin variants the base list is the whole list (its upper bound would be -1).
     m_MaxDinoIndex = m_FirstVipDinoIndex > 0 ? m_FirstVipDinoIndex - 1 : static_cast<int>(dinosauri.size()) - 1;
 
-    // b. The stored human pair.
+    // The stored human pair.
     int pairs = static_cast<int>(HumanPairs.size());
     int pair = eng::prefs::get_int("selectedPair", 0);
     if (pairs > 0 && (pair < 0 || pair >= pairs)) {
@@ -76,16 +76,16 @@ void menuskript::awake() {
     m_HumanPairIndex = pairs > 0 ? pair : 0;
     UpdateHumanPrefs(HumanPairs, m_HumanPairIndex);
 
-    // c. The store-variant flag.
+    // The store-variant flag.
     eng::prefs::set_int("amazon", amazon ? 1 : 0);
 
-    // d. Time runs, the ad manager, the screen stays awake.
+    // Time runs, the ad manager, the screen stays awake.
     eng::Time::set_time_scale(1);
     if (auto* g = eng::find_with_tag("reklama")) reklamaa = g->get_component<Reklamy>();
     if (!reklamaa) eng::log::warning("menuskript: no ad manager on an object tagged 'reklama'");
     eng::screen::set_sleep_timeout(eng::screen::kNeverSleep);
 
-    // e. First run (after c, so "amazon" reads 0 until the next creation).
+    // First run (after c, so "amazon" reads 0 until the next creation).
     if (!eng::prefs::has_key("ad")) {
         eng::prefs::set_int("ad", 0);
         eng::prefs::set_int("showToast", 0);
@@ -99,31 +99,24 @@ void menuskript::awake() {
         eng::prefs::set_int("amazon", 0);
     }
 
-    // f. The options screen and the language.
+    // The options screen and the language.
     uiOptionsController = eng::find_object_of_type<UIOptionsController>(true);
     if (eng::prefs::get_int("applicationLanguage1") == 1) shell::LocalizationManager::Instance().ReloadLanguage(false);
     nastavit();
 
-    // g.
     if (!eng::prefs::has_key("single")) eng::prefs::set_int("single", 1);
-    // h.
     if (eng::prefs::get_int("skore") > 0) show_best_score();
-    // i.
     if (shell::menu_rules::rate_window_due(eng::prefs::get_int("skore"), eng::prefs::get_int("showToast"),
                                            eng::prefs::get_int("remindValue")))
         rateOkno();
-    // j.
     float xp = eng::prefs::get_float("xp");
     if (slider) slider->set_value(std::isfinite(xp) ? xp : 0);
     set_label(levelLabel.get(), shell::LocalizationManager::Instance().Format(1020, eng::prefs::get_int("level")));
-    // k, l.
     invoke_repeating("updateLabel", 0, 0.5f);
     if (daily) timedRewardsInterface = daily->get_component_in_parent<TimedRewardsInterface>(true);
     invoke_repeating("UpdateLabel", 1, 1);
-    // m.
     ActivateSelectedDino();
     set_label(nazevDino.get(), CurrentDinoName());
-    // n.
     if (eng::prefs::get_int("New") == 1) show_section(9, false);
     eng::prefs::save();
 }
