@@ -85,7 +85,7 @@ void menuskript::awake() {
     if (!reklamaa) eng::log::warning("menuskript: no ad manager on an object tagged 'reklama'");
     eng::screen::set_sleep_timeout(eng::screen::kNeverSleep);
 
-    // First run (after c, so "amazon" reads 0 until the next creation).
+    // First run, after the store-variant flag, so "amazon" reads 0 until the next creation.
     if (!eng::prefs::has_key("ad")) {
         eng::prefs::set_int("ad", 0);
         eng::prefs::set_int("showToast", 0);
