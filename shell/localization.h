@@ -22,10 +22,6 @@
 #include "platform/engine.h"
 #include "platform/scenes.h"
 
-namespace eng {
-template <class T> class TypeBuilder;
-}
-
 namespace shell {
 
 // Registers LocalizedText, LocalizedTextWEXEL and Loading, and the reset hook that drops the text

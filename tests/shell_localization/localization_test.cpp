@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "platform/describe.h"
@@ -260,11 +260,15 @@ TEST_F(OwnTexts, MalformedLinesAreLoggedOnceAndSkipped) {
 // Every shipped language file parses cleanly and holds exactly the English ids, with the same
 // placeholders per id, so a text missing in one language never shows up as a blank label.
 TEST_F(Localization, EveryLanguageFileHasTheEnglishIdsAndPlaceholders) {
+    // "{digits}" or "{digits:format}", as written.
     auto placeholders = [](const std::string& s) {
-        static const std::regex re(R"(\{\d+(:[^}]*)?\})");
         std::multiset<std::string> out;
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-            out.insert(it->str());
+        for (size_t i = s.find('{'); i != std::string::npos; i = s.find('{', i + 1)) {
+            size_t end = s.find('}', i);
+            if (end == std::string::npos) break;
+            std::string item = s.substr(i, end - i + 1);
+            if (item.size() > 2 && std::isdigit(static_cast<unsigned char>(item[1]))) out.insert(item);
+        }
         return out;
     };
     auto en_asset = Resources::load<TextAsset>("Texts/en");
@@ -338,24 +342,24 @@ struct Components : Localization {
 };
 
 TEST_F(Components, ShowTheirTextsAndFollowALanguageChange) {
-    EXPECT_EQ(at<shell::LocalizedText>("Menu").shown_text, "PLAY");
-    EXPECT_EQ(at<shell::LocalizedText>("Menu/Rate").shown_text, "Enjoying the rampage?\n\rPlease rate the game!");
-    EXPECT_EQ(at<shell::LocalizedTextWEXEL>("Menu/Note").shown_text, "LEVEL UP! x2");
-    EXPECT_EQ(at<shell::LocalizedText>("Menu/Missing").shown_text, "");
+    EXPECT_EQ(at<shell::LocalizedText>("Menu").control_text(), "PLAY");
+    EXPECT_EQ(at<shell::LocalizedText>("Menu/Rate").control_text(), "Enjoying the rampage?\n\rPlease rate the game!");
+    EXPECT_EQ(at<shell::LocalizedTextWEXEL>("Menu/Note").control_text(), "LEVEL UP! x2");
+    EXPECT_EQ(at<shell::LocalizedText>("Menu/Missing").control_text(), "");
 
     choose(2);
-    EXPECT_EQ(at<shell::LocalizedText>("Menu").shown_text, "PLAY");  // nothing relabels before the message
+    EXPECT_EQ(at<shell::LocalizedText>("Menu").control_text(), "PLAY");  // nothing relabels before the message
     shell::broadcast_language_change(*roots[0]);
-    EXPECT_EQ(at<shell::LocalizedText>("Menu").shown_text, "SPIELEN");
-    EXPECT_EQ(at<shell::LocalizedText>("Menu/Rate").shown_text,
+    EXPECT_EQ(at<shell::LocalizedText>("Menu").control_text(), "SPIELEN");
+    EXPECT_EQ(at<shell::LocalizedText>("Menu/Rate").control_text(),
               "Gefällt dir die Zerstörung?\n\rBitte bewerte das Spiel!");
-    EXPECT_EQ(at<shell::LocalizedTextWEXEL>("Menu/Note").shown_text, "LEVEL AUFGESTIEGEN! x2");
+    EXPECT_EQ(at<shell::LocalizedTextWEXEL>("Menu/Note").control_text(), "LEVEL AUFGESTIEGEN! x2");
     EXPECT_EQ(at<Ear>("Menu/Ear").heard, 1);
     EXPECT_EQ(at<Ear>("Other").heard, 0);
 
     choose(9);
     shell::broadcast_language_change();  // every root
-    EXPECT_EQ(at<shell::LocalizedText>("Menu").shown_text, "ИГРАТЬ");
+    EXPECT_EQ(at<shell::LocalizedText>("Menu").control_text(), "ИГРАТЬ");
     EXPECT_EQ(at<Ear>("Menu/Ear").heard, 2);
     EXPECT_EQ(at<Ear>("Other").heard, 1);
     EXPECT_FALSE(log::contains("no receiver"));
@@ -366,28 +370,28 @@ TEST_F(Components, ValuesAndIdLessControls) {
     wexel.suffix.clear();
     wexel.isUpperCase = false;
     wexel.GetDisplayText(1033, 3);
-    EXPECT_EQ(wexel.shown_text, "Day 3");
+    EXPECT_EQ(wexel.control_text(), "Day 3");
     EXPECT_EQ(wexel.m_TextID, 1033);
     wexel.OnLanguageChange();  // refreshes without the value
-    EXPECT_EQ(wexel.shown_text, "Day {0}");
+    EXPECT_EQ(wexel.control_text(), "Day {0}");
 
     auto& text = at<shell::LocalizedText>("Menu/Rate");
     text.m_TextID = 1020;
     text.m_DisplayTextValue = "7";
     text.GetDisplayTextUpdate();
-    EXPECT_EQ(text.shown_text, "Level 7");
+    EXPECT_EQ(text.control_text(), "Level 7");
 
     // Id 0: the control's own text stays, with the value put in and line breaks expanded.
     text.m_TextID = 0;
-    text.shown_text = "Round {0}\\ndone";
+    text.set_control_text("Round {0}\\ndone");
     text.GetDisplayTextUpdate();
-    EXPECT_EQ(text.shown_text, "Round 7\n\rdone");
+    EXPECT_EQ(text.control_text(), "Round 7\n\rdone");
     EXPECT_EQ(text.m_DisplayText, "Round 7\n\rdone");
 
     wexel.m_TextID = 0;
     wexel.isUpperCase = true;
     wexel.SetText("ready");
-    EXPECT_EQ(wexel.shown_text, "READY");
+    EXPECT_EQ(wexel.control_text(), "READY");
 }
 
 // ---------------------------------------------------------------------------------------------
