@@ -17,7 +17,7 @@ namespace Skripty::Camera {
 // in late update (the creature may move after the anchor's update).
 
 void CameraAnchor::follow() {
-    if (Transform* t = target_.get()) transform().set_position(t->position());
+    if (Transform* t = target.get()) transform().set_position(t->position());
 }
 void CameraAnchor::update() { follow(); }
 void CameraAnchor::late_update() { follow(); }
@@ -26,7 +26,7 @@ void CameraAnchor::describe(TypeBuilder<CameraAnchor>& t) {
     t.name("Skripty.Camera.CameraAnchor")
         .field("remainDistance", &CameraAnchor::remainDistance)
         .field("respawned", &CameraAnchor::respawned)
-        .field("Target", &CameraAnchor::target_);
+        .field("Target", &CameraAnchor::target);
 }
 
 // ---------------------------------------------------------------------------------------------
