@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "ads/reklamy.h"
 #include "freeroam/player/player_movement.h"
 #include "freeroam/player/ragdolls.h"
 #include "freeroam/player/stamina.h"
-#include "multiplayer/prenosinfa2.h"
 #include "multiplayer/room_multiplayer_menu.h"
-#include "multiplayer/skriptna_mp.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
@@ -30,6 +27,9 @@ using Skripty::Player::PowerUp;
 using Skripty::Player::Stamina;
 
 int kozaskript::s_LastFrame = 0;
+
+// The networked creature's sync component (`skriptnaMP`) answers this once the room service is in.
+bool freeroam::player::owned_online(const eng::GameObject&) { return false; }
 
 namespace {
 
@@ -106,7 +106,7 @@ void kozaskript::start() {
     auto* gc = controller_instance();
     if (!gc || !gc->IsLevel()) return;
     bool single = prefs::get_int("single") == 1;
-    if (prefs::get_int("single") == 0 && !skriptnaMP::is_mine(game_object())) return;
+    if (prefs::get_int("single") == 0 && !freeroam::player::owned_online(game_object())) return;
 
     ScenePrefabs* sp = gc->GetScenePrefabs();
     if (UIRootHelper* hud = sp ? sp->GetUiRootHelper() : nullptr) {
@@ -128,7 +128,7 @@ void kozaskript::start() {
     if (!attackIcon.empty())
         if (TouchCanvasHelper* touch = sp ? sp->GetTouchCanvasHelper() : nullptr) touch->SetAttackIcon(attackIcon);
 
-    if (GameObject* ads = find_with_tag("reklama")) reklamaa = ads->get_component<Reklamy>();
+    if (GameObject* ads = find_with_tag("reklama")) reklamaa = ads->get_component("Reklamy");
     else log::info(describe_self() + ": no object tagged \"reklama\"; the session runs without interstitials");
 
     if (Camera* cam = sp ? sp->GetCamera() : nullptr)
@@ -383,7 +383,7 @@ void kozaskript::vypniDolniLabel2() {
     konecnySkore += nasobek * aktualniSkore;
     posun = false;
     if (isMP)
-        if (auto* transfer = get_component<prenosinfa2>()) transfer->prenos(konecnySkore);
+        if (Component* transfer = game_object().get_component("prenosinfa2")) call_method(*transfer, "prenos", konecnySkore);
     if (labely.size() > 1) set_label(labely[1], std::to_string(konecnySkore));
     nasobek = 1;
     aktualniSkore = 0;
@@ -394,7 +394,7 @@ void kozaskript::vypniDolniLabel2() {
 
 void kozaskript::pauza() {
     if (konec) return;
-    if (reklamaa) reklamaa->reklam();
+    if (reklamaa) call_method(*reklamaa, "reklam");
     pauzaBool = !pauzaBool;
     if (pauzaBool) {
         if (!pauseObj.empty()) set_active(pauseObj[0], true);
@@ -473,7 +473,7 @@ void kozaskript::pohyb2() {
 // Sounds and the interstitial
 
 void kozaskript::reklama() {
-    if (reklamaa) reklamaa->reklam();
+    if (reklamaa) call_method(*reklamaa, "reklam");
 }
 
 void kozaskript::bekot() {
