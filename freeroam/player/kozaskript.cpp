@@ -208,10 +208,11 @@ void kozaskript::update() {
     if (CharacterController* cc = controller.get()) {
         // Standing on the ground holds the fall speed at one frame's worth, so stepping off a ledge
         // starts a fresh fall instead of one that has been building up since the session began.
-        if (cc->is_grounded()) moveDirection.y = 0;
+        if (grounded_) moveDirection.y = 0;
         moveDirection.y -= gravity * dt;
         Vec3 motion = moveDirection * dt;
-        if (std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z)) cc->move(motion);
+        if (std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z) && dt > 0)
+            grounded_ = (cc->move(motion) & kCollidedBelow) != 0;
     }
 }
 

@@ -139,6 +139,7 @@ private:
     void set_combo_label();
     void set_hud(bool playing);  // shows or hides pauseObj[1..2] and the touch controls
     bool end_started_ = false;
+    bool grounded_ = false;  // the last gravity move ended on the ground
 };
 
 namespace freeroam::player {
