@@ -20,6 +20,7 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "platform/scenes.h"
 
 namespace shell {
@@ -112,8 +113,7 @@ inline constexpr std::string_view kLanguageChangeMessage = "OnLanguageChange";
 
 // ---------------------------------------------------------------------------------------------
 // Display components. Their access to the control on their object goes through control_text() and
-// set_control_text() (localization_controls.cpp); until the UI module is in, those keep the text in
-// `shown_text`, and the control field (`textUpdate`, `labelText`) is left out.
+// set_control_text() (localization_controls.cpp). Without a control they keep the text in `shown_text`.
 
 // Text id on the engine's own text control.
 class LocalizedText : public eng::Behaviour {
@@ -131,7 +131,8 @@ public:
     // The control's side.
     std::string control_text() const;
     void set_control_text(const std::string& t);
-    std::string shown_text;  // stands in for the control until the UI module is wired
+    eng::Ref<eng::ui::Text> textUpdate;  // the text control on the same object
+    std::string shown_text;               // the text, when the object has no control
 
     static void describe(eng::TypeBuilder<LocalizedText>& t);
 
@@ -156,7 +157,8 @@ public:
     // The label's side.
     std::string control_text() const;
     void set_control_text(const std::string& t);
-    std::string shown_text;  // stands in for the label until the UI module is wired
+    eng::Ref<eng::widget::Label> labelText;  // the label on the same object
+    std::string shown_text;                   // the text, when the object has no label
 
     static void describe(eng::TypeBuilder<LocalizedTextWEXEL>& t);
 
@@ -175,7 +177,8 @@ public:
     eng::Routine LoadMenu();
 
     void set_progress(float fill);  // the progress sprite's fill amount
-    float shown_progress = 0;       // stands in for the sprite until the UI module is wired
+    eng::Ref<eng::widget::Sprite> progressSprite;
+    float shown_progress = 0;       // the last progress shown
 
     static void describe(eng::TypeBuilder<Loading>& t);
 };

@@ -35,6 +35,7 @@ void LocalizedText::describe(eng::TypeBuilder<LocalizedText>& t) {
         .field("m_TextID", &LocalizedText::m_TextID)
         .field("m_IsUpperCase", &LocalizedText::m_IsUpperCase)
         .field("m_DisplayTextValue", &LocalizedText::m_DisplayTextValue)
+        .field("textUpdate", &LocalizedText::textUpdate)
         .method("OnLanguageChange", &LocalizedText::OnLanguageChange)
         .method("GetDisplayTextUpdate", &LocalizedText::GetDisplayTextUpdate);
 }
@@ -75,6 +76,7 @@ void LocalizedTextWEXEL::describe(eng::TypeBuilder<LocalizedTextWEXEL>& t) {
         .field("m_TextID", &LocalizedTextWEXEL::m_TextID)
         .field("isUpperCase", &LocalizedTextWEXEL::isUpperCase)
         .field("suffix", &LocalizedTextWEXEL::suffix)
+        .field("labelText", &LocalizedTextWEXEL::labelText)
         .method("OnLanguageChange", &LocalizedTextWEXEL::OnLanguageChange)
         .method("SetText", &LocalizedTextWEXEL::SetText);
 }
@@ -108,7 +110,10 @@ eng::Routine Loading::LoadMenu() {
 }
 
 void Loading::describe(eng::TypeBuilder<Loading>& t) {
-    t.name("Loading").routine("LoadMenu", &Loading::LoadMenu);
+    t.name("Loading")
+        .field("progressSprite", &Loading::progressSprite)
+        .field("isApplicationLanguage1", &Loading::isApplicationLanguage1)
+        .routine("LoadMenu", &Loading::LoadMenu);
 }
 
 }  // namespace shell

@@ -31,6 +31,7 @@ struct Ear : Behaviour {
 
 struct Localization : ::testing::Test {
     void SetUp() override {
+        eng::register_ui_module();
         shell::register_localization_types();
         register_type<Ear>();
         Resources::set_root(DINO_SOURCE_ASSETS);
@@ -309,11 +310,11 @@ TEST_F(Localization, EveryLanguageFileHasTheEnglishIdsAndPlaceholders) {
 // Display components
 
 const char* kScene = R"({ "objects": [
-  { "id": 1, "name": "Menu", "components": [
+  { "id": 1, "name": "Menu", "components": [ { "type": "UI.RectTransform" }, { "type": "UI.Text" },
       { "type": "LocalizedText", "m_TextID": 1001, "m_IsUpperCase": true } ],
     "children": [
       { "id": 2, "name": "Rate", "components": [ { "type": "LocalizedText", "m_TextID": 1013 } ] },
-      { "id": 3, "name": "Note", "components": [
+      { "id": 3, "name": "Note", "components": [ { "type": "Widget.Label" },
           { "type": "LocalizedTextWEXEL", "m_TextID": 4012, "isUpperCase": true, "suffix": "x2" } ] },
       { "id": 4, "name": "Missing", "components": [ { "type": "LocalizedText", "m_TextID": 777 } ] },
       { "id": 5, "name": "Ear", "components": [ { "type": "Test.Ear" } ] } ] },
@@ -360,6 +361,9 @@ TEST_F(Components, ShowTheirTextsAndFollowALanguageChange) {
     choose(9);
     shell::broadcast_language_change();  // every root
     EXPECT_EQ(at<shell::LocalizedText>("Menu").control_text(), "ИГРАТЬ");
+    // The texts land in the controls themselves.
+    EXPECT_EQ(at<eng::ui::Text>("Menu").text, "ИГРАТЬ");
+    EXPECT_EQ(at<eng::widget::Label>("Menu/Note").text.substr(0, 3), at<shell::LocalizedTextWEXEL>("Menu/Note").control_text().substr(0, 3));
     EXPECT_EQ(at<Ear>("Menu/Ear").heard, 2);
     EXPECT_EQ(at<Ear>("Other").heard, 1);
     EXPECT_FALSE(log::contains("no receiver"));
