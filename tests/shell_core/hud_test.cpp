@@ -123,7 +123,7 @@ TEST_F(Hud, PauseReachesTheSessionControllerEvenInTheFirstSecond) {
     auto* k = creature.add_component<kozaskript>();
     GameController::Instance()->SetPlayer(&creature);
     sp->uiRootController->OnPause();
-    EXPECT_EQ(k->pauza_calls, 1);
+    EXPECT_TRUE(k->pauzaBool);  // paused
 
     UIRootHelper& h = *sp->GetUiRootHelper();
     EXPECT_EQ(h.GetPauseObj().size(), 3u);
@@ -138,7 +138,7 @@ TEST_F(Hud, PauseReachesTheSessionControllerEvenInTheFirstSecond) {
     std::string why;
     ASSERT_TRUE(eng::ui::click(h.GetPauseObjAt(2)->path(), &why)) << why;
     frames(1);
-    EXPECT_EQ(k->pauza_calls, 2);
+    EXPECT_FALSE(k->pauzaBool);  // and resumed
 }
 
 TEST_F(Hud, TouchHelperTakesTheAttackButtonAndPulsesBackToItsScale) {
@@ -235,8 +235,8 @@ TEST_F(Hud, ButtonSendsItsCallbackToTheChosenReceiver) {
     frames(1);
     w1->OnClick();
     w2->OnClick();
-    EXPECT_EQ(k->pauza_calls, 1);
-    EXPECT_EQ(k2->pauza_calls, 1);
+    EXPECT_TRUE(k->pauzaBool);
+    EXPECT_TRUE(k2->pauzaBool);
     w2->callback = "NoSuchMethod";
     w2->OnClick();
     EXPECT_TRUE(eng::log::contains("NoSuchMethod"));
