@@ -1,0 +1,11 @@
+#include "freeroam/register.h"
+
+#include "freeroam/world/register_world.h"
+
+namespace freeroam {
+
+void register_types() {
+    world::register_world_types();
+}
+
+}  // namespace freeroam
