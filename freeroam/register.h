@@ -1,4 +1,4 @@
-// Registers every component type of free-roam play. Idempotent.
+// Free-roam play: every component type of the folder. Idempotent.
 #pragma once
 
 namespace freeroam {
