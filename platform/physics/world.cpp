@@ -1,0 +1,831 @@
+// The Bullet world: proxies kept in step with components, the fixed step, and contact reports.
+#include "platform/physics/world.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+#include "platform/describe.h"
+
+namespace eng {
+namespace phys {
+
+namespace {
+std::unique_ptr<World> g_world;
+Vec3 g_gravity{0, -9.81f, 0};
+uint32_t g_ignore[32] = {};  // bit b of g_ignore[a]: layers a and b do not collide
+
+constexpr float kTouch = 0.01f;  // contact points closer than this count as touching
+}  // namespace
+
+void warn_once(bool& flag, const std::string& text) {
+    if (flag) return;
+    flag = true;
+    log::warning(text);
+}
+
+int ColliderProxy::layer() const { return collider->game_object().layer(); }
+int BodyProxy::layer() const { return rb->game_object().layer(); }
+
+World::World() {
+    world.setGravity(bt(g_gravity));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static colliders update their boxes themselves when they move.
+    world.setForceUpdateAllAabbs(false);
+    // The same inputs give the same steps: no randomised solver order.
+    world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+}
+
+World::~World() {
+    for (auto& [k, j] : joints)
+        if (j->constraint) world.removeConstraint(j->constraint.get());
+    for (auto& [k, b] : bodies)
+        if (b->body) world.removeRigidBody(b->body.get());
+    for (auto& [k, c] : colliders)
+        if (c->object) world.removeCollisionObject(c->object.get());
+}
+
+World* world() { return g_world.get(); }
+World& ensure_world() {
+    if (!g_world) g_world = std::make_unique<World>();
+    return *g_world;
+}
+
+bool layers_collide(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return !(g_ignore[a] >> b & 1u);
+}
+
+namespace {
+struct Side {
+    const GameObject* object = nullptr;
+    const BodyProxy* body = nullptr;
+    int layer = 0;
+    bool moving = false;
+    bool trigger = false;
+    bool character = false;
+};
+
+bool describe_side(const Owner* o, Side& s) {
+    if (!o) return false;
+    if (o->owner_kind == Owner::Body) {
+        auto* b = static_cast<const BodyProxy*>(o);
+        if (b->parts.empty()) return false;
+        s.object = &b->rb->game_object();
+        s.body = b;
+        s.layer = b->layer();
+        s.moving = true;
+    } else {
+        auto* c = static_cast<const ColliderProxy*>(o);
+        s.object = &c->collider->game_object();
+        s.body = c->body;
+        s.layer = c->layer();
+        s.moving = c->body != nullptr || c->character;
+        s.trigger = c->trigger;
+        s.character = c->character;
+    }
+    return true;
+}
+}  // namespace
+
+bool pair_allowed(const Owner* a, const Owner* b) {
+    Side x, y;
+    if (!describe_side(a, x) || !describe_side(b, y)) return false;
+    if (!x.moving && !y.moving) return false;
+    if (x.object == y.object) return false;
+    if (x.body && x.body == y.body) return false;
+    // A controller carries its own children (a tail, a weapon): no contacts with them.
+    if (x.character && y.object->transform().is_child_of(x.object->transform())) return false;
+    if (y.character && x.object->transform().is_child_of(y.object->transform())) return false;
+    return layers_collide(x.layer, y.layer);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (!o0 || !o1) return false;
+    return pair_allowed(static_cast<const Owner*>(o0->getUserPointer()),
+                        static_cast<const Owner*>(o1->getUserPointer()));
+}
+
+ColliderProxy* proxy_of(const eng::Collider& c) {
+    if (!g_world) return nullptr;
+    auto it = g_world->colliders.find(key(c));
+    return it == g_world->colliders.end() ? nullptr : it->second.get();
+}
+
+BodyProxy* proxy_of(const eng::Rigidbody& r) {
+    if (!g_world) return nullptr;
+    auto it = g_world->bodies.find(key(r));
+    return it == g_world->bodies.end() ? nullptr : it->second.get();
+}
+
+eng::Collider* collider_of(const btCollisionObject* o, int child) {
+    if (!o) return nullptr;
+    auto* owner = static_cast<const Owner*>(o->getUserPointer());
+    if (!owner) return nullptr;
+    if (owner->owner_kind == Owner::Collider) return static_cast<const ColliderProxy*>(owner)->collider;
+    auto* b = static_cast<const BodyProxy*>(owner);
+    if (child < 0 || child >= int(b->parts.size())) return b->parts.size() == 1 ? b->parts[0]->collider : nullptr;
+    return b->parts[size_t(child)]->collider;
+}
+
+// Neither the component nor its object (nor a parent, which takes it along) is being destroyed.
+bool is_live(const Component* c) {
+    if (!c || EngineAccess::destroying(*c)) return false;
+    for (const Transform* t = &c->transform(); t; t = t->parent())
+        if (EngineAccess::destroying(t->game_object())) return false;
+    return true;
+}
+
+void object_pose(const Transform& t, Vec3& pos, Quat& rot) {
+    pos = t.position();
+    rot = t.rotation();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keeping proxies up to date
+
+namespace {
+
+void remove_joint_constraint(World& w, JointProxy& j) {
+    if (j.constraint) {
+        w.world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+    }
+    j.a = j.b = nullptr;
+    j.dirty = true;
+    w.dirty = true;
+}
+
+void drop_joints_on(World& w, const BodyProxy* b) {
+    for (auto& [k, j] : w.joints)
+        if (j->a == b || j->b == b) remove_joint_constraint(w, *j);
+}
+
+void remove_collider_object(World& w, ColliderProxy& p) {
+    if (p.object) {
+        w.world.removeCollisionObject(p.object.get());
+        p.object.reset();
+    }
+    if (p.body && !p.trigger) {
+        p.body->dirty = true;
+        // The body still lists this part until it rebuilds; keep it out of contact lookups.
+        auto& parts = p.body->parts;
+        for (auto*& q : parts)
+            if (q == &p) q = nullptr;
+        std::erase(parts, nullptr);
+        w.dirty = true;
+    }
+    p.body = nullptr;
+}
+
+void rebuild_collider(World& w, ColliderProxy& p) {
+    remove_collider_object(w, p);
+    eng::Collider& c = *p.collider;
+    p.character = c.kind() == Collider::Kind::Character;
+    p.trigger = c.is_trigger() && !p.character;
+    BodyProxy* body = nullptr;
+    if (!p.character)
+        if (Rigidbody* rb = c.attached_rigidbody()) body = proxy_of(*rb);
+    p.body = body;
+    Vec3 pos;
+    Quat rot;
+    object_pose(c.transform(), pos, rot);
+    p.pos = pos;
+    p.rot = rot;
+    p.scale = c.transform().lossy_scale();
+    bool on_moving_body = body && !body->rb->is_kinematic();
+    build_shape(p, p.scale, on_moving_body && !p.trigger);
+    if (!p.shape) {
+        // Nothing to collide with (logged while building); the collider stays out of the world.
+        p.body = nullptr;
+    } else if (body && !p.trigger) {
+        body->dirty = true;  // the body gathers its solid parts when it rebuilds
+        w.dirty = true;
+    } else {
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(p.shape.get());
+        obj->setUserPointer(static_cast<Owner*>(&p));
+        int flags = 0;
+        if (p.character || body) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            obj->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+        }
+        if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj->setCollisionFlags(flags);
+        btTransform pose = shape_pose(c);
+        if (!vec(pose.getOrigin()).is_finite() || !finite(quat(pose.getRotation()))) {
+            warn_once(PhysicsAccess::warned(c), c.describe_self() + ": position is not a number; placed at the origin");
+            pose.setIdentity();
+        }
+        obj->setWorldTransform(pose);
+        w.world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        p.object = std::move(obj);
+    }
+    p.dirty = false;
+}
+
+void rebuild_body(World& w, BodyProxy& b) {
+    drop_joints_on(w, &b);
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    bool had = false, was_active = true;
+    if (b.body) {
+        lin = b.body->getLinearVelocity();
+        ang = b.body->getAngularVelocity();
+        was_active = b.body->isActive();
+        had = true;
+        w.world.removeRigidBody(b.body.get());
+        b.body.reset();
+    }
+    Rigidbody& rb = *b.rb;
+    b.parts.clear();
+    for (auto& [k, c] : w.colliders)
+        if (c->body == &b && !c->trigger && !c->character && c->shape) b.parts.push_back(c.get());
+    Vec3 pos;
+    Quat rot;
+    object_pose(rb.transform(), pos, rot);
+    if (!pos.is_finite() || !finite(rot)) {
+        warn_once(PhysicsAccess::warned(rb), rb.describe_self() + ": pose is not a number; placed at the origin");
+        pos = Vec3::zero();
+        rot = Quat::identity();
+    }
+    btTransform object(bt(rot), bt(pos));
+    btTransform inv = object.inverse();
+    float mass = rb.is_kinematic() ? 0.0f : std::max(rb.mass(), 1e-4f);
+    b.compound = std::make_unique<btCompoundShape>(false, int(b.parts.size()));
+    btCollisionShape* shape = nullptr;
+    btVector3 inertia(0, 0, 0);
+    b.principal.setIdentity();
+    if (b.parts.empty()) {
+        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+        shape = b.placeholder.get();
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    } else {
+        std::vector<btScalar> masses;
+        for (ColliderProxy* part : b.parts) {
+            b.compound->addChildShape(inv * shape_pose(*part->collider), part->shape.get());
+            btVector3 mn, mx;
+            part->shape->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 e = mx - mn;
+            masses.push_back(std::max(btScalar(1e-6), e.x() * e.y() * e.z()));
+        }
+        btScalar total = 0;
+        for (btScalar m : masses) total += m;
+        for (btScalar& m : masses) m = m / total * std::max(mass, 1e-4f);
+        btTransform principal;
+        btVector3 pinertia;
+        b.compound->calculatePrincipalAxisTransform(masses.data(), principal, pinertia);
+        if (!std::isfinite(principal.getOrigin().x()) || !std::isfinite(pinertia.x())) {
+            principal.setIdentity();
+            pinertia = btVector3(1, 1, 1);
+        }
+        // Children relative to the centre of mass frame.
+        btTransform pinv = principal.inverse();
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+            b.compound->updateChildTransform(i, pinv * b.compound->getChildTransform(i), false);
+        b.compound->recalculateLocalAabb();
+        b.principal = principal;
+        shape = b.compound.get();
+        if (mass > 0) inertia = pinertia;
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = object * b.principal;
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.0f;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(static_cast<Owner*>(&b));
+    if (rb.is_kinematic()) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (b.parts.empty()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    float d = std::max(0.0f, rb.drag()), ad = std::max(0.0f, rb.angular_drag());
+    body->setDamping(d / (1 + d), ad / (1 + ad));
+    uint32_t fc = rb.constraints();
+    body->setLinearFactor(btVector3(fc & kFreezePositionX ? 0 : 1, fc & kFreezePositionY ? 0 : 1, fc & kFreezePositionZ ? 0 : 1));
+    body->setAngularFactor(btVector3(fc & kFreezeRotationX ? 0 : 1, fc & kFreezeRotationY ? 0 : 1, fc & kFreezeRotationZ ? 0 : 1));
+    w.world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!rb.use_gravity()) {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    if (had && !rb.is_kinematic()) {
+        body->setLinearVelocity(lin);
+        body->setAngularVelocity(ang);
+        if (!was_active) body->setActivationState(ISLAND_SLEEPING);
+    }
+    b.body = std::move(body);
+    b.written_pos = pos;
+    b.written_rot = rot;
+    b.dirty = false;
+    // Joints waiting for this body try again.
+    for (auto& [k, j] : w.joints)
+        if (!j->constraint) j->dirty = true;
+}
+
+}  // namespace
+
+btTypedConstraint* make_joint_constraint(const Joint& j, BodyProxy& a, BodyProxy* b);  // joints.cpp
+
+namespace {
+void rebuild_joint(World& w, JointProxy& j) {
+    remove_joint_constraint(w, j);
+    Joint& joint = *j.joint;
+    Rigidbody* own = joint.get_component<Rigidbody>();
+    BodyProxy* a = own ? proxy_of(*own) : nullptr;
+    BodyProxy* b = joint.connected_body ? proxy_of(*joint.connected_body) : nullptr;
+    j.dirty = false;
+    if (!a || !a->body) return;  // tried again when a body appears
+    if (joint.connected_body.id().index != 0 && (!b || !b->body)) return;  // never pinned to the world by accident
+    btTypedConstraint* c = make_joint_constraint(joint, *a, b);
+    if (!c) return;
+    j.constraint.reset(c);
+    j.a = a;
+    j.b = b;
+    w.world.addConstraint(c, true);
+}
+}  // namespace
+
+void flush() {
+    World* w = g_world.get();
+    if (!w || !w->dirty) return;
+    for (auto& [k, c] : w->colliders)
+        if (c->dirty) rebuild_collider(*w, *c);
+    for (auto& [k, b] : w->bodies)
+        if (b->dirty) rebuild_body(*w, *b);
+    for (auto& [k, j] : w->joints)
+        if (j->dirty) rebuild_joint(*w, *j);
+    w->dirty = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration (called by the components)
+
+void register_collider(eng::Collider& c) {
+    World& w = ensure_world();
+    auto& slot = w.colliders[key(c)];
+    if (!slot) {
+        slot = std::make_unique<ColliderProxy>();
+        slot->collider = &c;
+        slot->id = c.id();
+    }
+    slot->dirty = true;
+    w.dirty = true;
+}
+
+void unregister_collider(eng::Collider& c) {
+    World* w = g_world.get();
+    if (!w) return;
+    auto it = w->colliders.find(key(c));
+    if (it == w->colliders.end()) return;
+    remove_collider_object(*w, *it->second);
+    w->colliders.erase(it);
+}
+
+void mark_collider_dirty(const eng::Collider& c) {
+    if (ColliderProxy* p = proxy_of(c)) {
+        p->dirty = true;
+        g_world->dirty = true;
+    }
+}
+
+namespace {
+void mark_subtree_colliders(World& w, const Rigidbody& rb) {
+    const Transform& root = rb.transform();
+    for (auto& [k, c] : w.colliders) {
+        const Transform& t = c->collider->transform();
+        if (&t == &root || t.is_child_of(root)) c->dirty = true;
+    }
+    w.dirty = true;
+}
+}  // namespace
+
+void register_body(eng::Rigidbody& rb) {
+    World& w = ensure_world();
+    auto& slot = w.bodies[key(rb)];
+    if (!slot) {
+        slot = std::make_unique<BodyProxy>();
+        slot->rb = &rb;
+        slot->id = rb.id();
+    }
+    slot->dirty = true;
+    mark_subtree_colliders(w, rb);
+}
+
+void unregister_body(eng::Rigidbody& rb) {
+    World* w = g_world.get();
+    if (!w) return;
+    auto it = w->bodies.find(key(rb));
+    if (it == w->bodies.end()) return;
+    BodyProxy* b = it->second.get();
+    drop_joints_on(*w, b);
+    for (auto& [k, c] : w->colliders)
+        if (c->body == b) {
+            if (c->object) {
+                w->world.removeCollisionObject(c->object.get());
+                c->object.reset();
+            }
+            c->body = nullptr;
+            c->dirty = true;
+        }
+    if (b->body) w->world.removeRigidBody(b->body.get());
+    w->bodies.erase(it);
+    w->dirty = true;
+}
+
+void mark_body_dirty(const eng::Rigidbody& rb) {
+    World* w = g_world.get();
+    if (!w) return;
+    if (BodyProxy* b = proxy_of(rb)) {
+        b->dirty = true;
+        // Kinematic and moving bodies use different shapes for meshes.
+        mark_subtree_colliders(*w, rb);
+    }
+}
+
+void register_joint(eng::Joint& j) {
+    World& w = ensure_world();
+    auto& slot = w.joints[key(j)];
+    if (!slot) {
+        slot = std::make_unique<JointProxy>();
+        slot->joint = &j;
+        slot->id = j.id();
+    }
+    slot->dirty = true;
+    w.dirty = true;
+}
+
+void unregister_joint(eng::Joint& j) {
+    World* w = g_world.get();
+    if (!w) return;
+    auto it = w->joints.find(key(j));
+    if (it == w->joints.end()) return;
+    remove_joint_constraint(*w, *it->second);
+    w->joints.erase(it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+namespace {
+bool same_pose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
+    return a == b && qa == qb;
+}
+
+void sync_standalone(World& w, ColliderProxy& p) {
+    eng::Collider& c = *p.collider;
+    const Transform& t = c.transform();
+    Vec3 pos;
+    Quat rot;
+    object_pose(t, pos, rot);
+    if (same_pose(pos, rot, p.pos, p.rot)) return;
+    if (!pos.is_finite() || !finite(rot)) {
+        warn_once(PhysicsAccess::warned(c), c.describe_self() + ": position is not a number; the collider stays where it was");
+        return;
+    }
+    Vec3 scale = t.lossy_scale();
+    p.pos = pos;
+    p.rot = rot;
+    if (!(scale == p.scale)) {
+        p.dirty = true;
+        w.dirty = true;
+        return;
+    }
+    p.object->setWorldTransform(shape_pose(c));
+    w.world.updateSingleAabb(p.object.get());
+}
+}  // namespace
+
+void sync_from_transforms(World& w) {
+    for (auto& [k, p] : w.colliders)
+        if (p->object && !p->dirty) sync_standalone(w, *p);
+    for (auto& [k, b] : w.bodies) {
+        if (!b->body || b->dirty) continue;
+        Rigidbody& rb = *b->rb;
+        Vec3 pos;
+        Quat rot;
+        object_pose(rb.transform(), pos, rot);
+        if (b->has_move_pos) pos = b->move_pos;
+        if (b->has_move_rot) rot = b->move_rot;
+        if (same_pose(pos, rot, b->written_pos, b->written_rot) && !rb.is_kinematic()) continue;
+        if (!pos.is_finite() || !finite(rot)) {
+            warn_once(PhysicsAccess::warned(rb), rb.describe_self() + ": position is not a number; the body stays where it was");
+            b->has_move_pos = b->has_move_rot = false;
+            continue;
+        }
+        btTransform target = btTransform(bt(rot), bt(pos)) * b->principal;
+        if (rb.is_kinematic()) {
+            b->body->setWorldTransform(target);
+            if (b->has_move_pos || b->has_move_rot) {
+                rb.transform().set_position(pos);
+                rb.transform().set_rotation(rot);
+                b->has_move_pos = b->has_move_rot = false;
+            }
+        } else {
+            // Game code placed the body: it goes there at once.
+            b->body->setWorldTransform(target);
+            b->body->setInterpolationWorldTransform(target);
+            b->body->activate(true);
+            if (b->has_move_pos || b->has_move_rot) {
+                rb.transform().set_position(pos);
+                rb.transform().set_rotation(rot);
+                b->has_move_pos = b->has_move_rot = false;
+            }
+        }
+        b->written_pos = rb.transform().position();
+        b->written_rot = rb.transform().rotation();
+        w.world.updateSingleAabb(b->body.get());
+    }
+}
+
+namespace {
+void write_back(World& w) {
+    // Parents first: a parent's move carries its children, whose own bodies then set them right.
+    std::vector<std::pair<int, BodyProxy*>> order;
+    for (auto& [k, b] : w.bodies) {
+        if (!b->body || b->rb->is_kinematic() || !b->body->isActive()) continue;
+        int depth = 0;
+        for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
+        order.emplace_back(depth, b.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : order) {
+        btTransform t = b->body->getWorldTransform() * b->principal.inverse();
+        Vec3 pos = vec(t.getOrigin());
+        Quat rot = quat(t.getRotation()).normalized();
+        Rigidbody& rb = *b->rb;
+        if (!pos.is_finite()) {
+            warn_once(PhysicsAccess::warned(rb), rb.describe_self() + ": the body's pose became not a number; it was stopped");
+            btTransform back = btTransform(bt(b->written_rot), bt(b->written_pos)) * b->principal;
+            b->body->setWorldTransform(back);
+            b->body->setLinearVelocity(btVector3(0, 0, 0));
+            b->body->setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        Transform& tr = rb.transform();
+        tr.set_position(pos);
+        tr.set_rotation(rot);
+        b->written_pos = tr.position();
+        b->written_rot = tr.rotation();
+    }
+    // Triggers riding on bodies follow them.
+    for (auto& [k, p] : w.colliders)
+        if (p->object && p->body && !p->dirty) sync_standalone(w, *p);
+}
+
+struct Event {
+    enum Type : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit } type;
+    Ref<eng::Collider> self, other;
+    std::shared_ptr<Collision> collision;  // collision events only
+};
+
+// Velocities as they were going into the step, so an impact reads as an impact.
+Vec3 velocity_at(const eng::Collider& c) {
+    if (Rigidbody* rb = c.attached_rigidbody()) {
+        BodyProxy* b = proxy_of(*rb);
+        return b ? b->pre_step_velocity : Vec3{};
+    }
+    if (c.kind() == Collider::Kind::Character)
+        return static_cast<const CharacterController&>(c).velocity();
+    return {};
+}
+
+bool has_moving_body(const eng::Collider& c) {
+    Rigidbody* rb = c.attached_rigidbody();
+    return rb && !rb->is_kinematic();
+}
+
+bool collision_reports(const eng::Collider& a, const eng::Collider& b) {
+    if (has_moving_body(a) || has_moving_body(b)) return true;
+    bool ca = a.kind() == Collider::Kind::Character, cb = b.kind() == Collider::Kind::Character;
+    return (ca && b.attached_rigidbody()) || (cb && a.attached_rigidbody());
+}
+
+void deliver(const Event& e) {
+    eng::Collider* self = e.self.get();
+    eng::Collider* other = e.other.get();
+    if (!self || !other || !is_live(self) || !is_live(other)) return;
+    std::vector<GameObject*> targets{&self->game_object()};
+    if (Rigidbody* rb = self->attached_rigidbody())
+        if (&rb->game_object() != targets[0]) targets.push_back(&rb->game_object());
+    for (GameObject* g : targets) {
+        std::vector<Ref<Component>> comps;
+        for (Component* c : g->get_components<Component>()) comps.emplace_back(c);
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c || !is_live(c)) continue;
+            other = e.other.get();
+            if (!other) return;
+            switch (e.type) {
+                case Event::TriggerEnter: c->on_trigger_enter(*other); break;
+                case Event::TriggerStay: c->on_trigger_stay(*other); break;
+                case Event::TriggerExit: c->on_trigger_exit(*other); break;
+                case Event::CollisionEnter: c->on_collision_enter(*e.collision); break;
+                case Event::CollisionStay: c->on_collision_stay(*e.collision); break;
+                case Event::CollisionExit: c->on_collision_exit(*e.collision); break;
+            }
+        }
+    }
+}
+
+std::shared_ptr<Collision> make_collision(const eng::Collider& other, Vec3 rel) {
+    auto col = std::make_shared<Collision>();
+    col->collider = const_cast<eng::Collider*>(&other);
+    col->rigidbody = other.attached_rigidbody();
+    col->game_object = &other.game_object();
+    col->relative_velocity = rel;
+    return col;
+}
+
+void report_contacts(World& w) {
+    struct Touch {
+        eng::Collider* a;
+        eng::Collider* b;
+        bool trigger;
+        std::vector<ContactPoint> on_a;  // normals pushing a away from b
+    };
+    std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+    int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        int np = m->getNumContacts();
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            eng::Collider* a = collider_of(m->getBody0(), pt.m_index0);
+            eng::Collider* b = collider_of(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            bool trigger = a->is_trigger() || b->is_trigger();
+            if (trigger ? pt.getDistance() >= 0 : pt.getDistance() > kTouch) continue;
+            if (!layers_collide(a->game_object().layer(), b->game_object().layer())) continue;
+            bool swap = key(*b) < key(*a);
+            auto k = swap ? std::make_pair(key(*b), key(*a)) : std::make_pair(key(*a), key(*b));
+            auto it = now.find(k);
+            if (it == now.end()) {
+                if (!trigger && !collision_reports(*a, *b)) continue;
+                it = now.emplace(k, Touch{swap ? b : a, swap ? a : b, trigger, {}}).first;
+            }
+            if (!trigger) {
+                Vec3 normal = vec(pt.m_normalWorldOnB);  // points from body1 towards body0
+                Vec3 point = (vec(pt.getPositionWorldOnA()) + vec(pt.getPositionWorldOnB())) * 0.5f;
+                // on_a wants normals pushing the pair's first collider away from the second.
+                bool first_is_body0 = it->second.a == a;
+                it->second.on_a.push_back({point, first_is_body0 ? normal : -normal, float(pt.getDistance())});
+            }
+        }
+    }
+
+    std::vector<Event> events;
+    for (auto& [k, t] : now) {
+        auto it = w.pairs.find(k);
+        bool fresh = it == w.pairs.end() || it->second.trigger != t.trigger;
+        if (it == w.pairs.end()) it = w.pairs.emplace(k, PairState{}).first;
+        it->second.a = t.a;
+        it->second.b = t.b;
+        it->second.trigger = t.trigger;
+        it->second.seen = true;
+        if (t.trigger) {
+            auto type = fresh ? Event::TriggerEnter : Event::TriggerStay;
+            events.push_back({type, t.a, t.b, nullptr});
+            events.push_back({type, t.b, t.a, nullptr});
+        } else {
+            auto type = fresh ? Event::CollisionEnter : Event::CollisionStay;
+            Vec3 rel = velocity_at(*t.a) - velocity_at(*t.b);
+            auto ca = make_collision(*t.b, rel);
+            ca->contacts = t.on_a;
+            auto cb = make_collision(*t.a, -rel);
+            for (auto& c : t.on_a) cb->contacts.push_back({c.point, -c.normal, c.separation});
+            events.push_back({type, t.a, t.b, ca});
+            events.push_back({type, t.b, t.a, cb});
+        }
+    }
+    for (auto it = w.pairs.begin(); it != w.pairs.end();) {
+        if (it->second.seen) {
+            it->second.seen = false;
+            ++it;
+            continue;
+        }
+        PairState& s = it->second;
+        // A destroyed side leaves quietly; a disabled one still hears the exit.
+        if (s.a && s.b) {
+            if (s.trigger) {
+                events.push_back({Event::TriggerExit, s.a, s.b, nullptr});
+                events.push_back({Event::TriggerExit, s.b, s.a, nullptr});
+            } else {
+                Vec3 rel = velocity_at(*s.a) - velocity_at(*s.b);
+                events.push_back({Event::CollisionExit, s.a, s.b, make_collision(*s.b, rel)});
+                events.push_back({Event::CollisionExit, s.b, s.a, make_collision(*s.a, -rel)});
+            }
+        }
+        it = w.pairs.erase(it);
+    }
+    for (const Event& e : events) deliver(e);
+}
+}  // namespace
+
+void step(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    World* w = g_world.get();
+    if (!w) return;
+    flush();
+    sync_from_transforms(*w);
+    flush();  // scale changes found while syncing
+    for (auto& [k, b] : w->bodies)
+        if (b->body) b->pre_step_velocity = vec(b->body->getLinearVelocity());
+    w->world.stepSimulation(dt, 0, dt);
+    write_back(*w);
+    report_contacts(*w);
+}
+
+}  // namespace phys
+
+// ---------------------------------------------------------------------------------------------
+// Settings and module registration
+
+namespace physics {
+
+Vec3 gravity() { return phys::g_gravity; }
+
+void set_gravity(Vec3 g) {
+    if (!g.is_finite()) {
+        log::warning("physics: gravity is not a number; kept as it was");
+        return;
+    }
+    phys::g_gravity = g;
+    if (phys::World* w = phys::world()) {
+        w->world.setGravity(phys::bt(g));
+        for (auto& [k, b] : w->bodies)
+            if (b->body && b->rb->use_gravity()) {
+                b->body->setGravity(phys::bt(g));
+                b->body->activate();
+            }
+    }
+}
+
+void ignore_layer_collision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log::warning(format("physics: no layer pair {0}, {1}", a, b));
+        return;
+    }
+    if (ignore) {
+        phys::g_ignore[a] |= 1u << b;
+        phys::g_ignore[b] |= 1u << a;
+    } else {
+        phys::g_ignore[a] &= ~(1u << b);
+        phys::g_ignore[b] &= ~(1u << a);
+    }
+    // Pairs already found keep their filter result; make the broadphase look again.
+    if (phys::World* w = phys::world()) {
+        for (auto& [k, c] : w->colliders) c->dirty = true;
+        for (auto& [k, bd] : w->bodies) bd->dirty = true;
+        w->dirty = true;
+    }
+}
+
+bool layer_collision_ignored(int a, int b) { return !phys::layers_collide(a, b); }
+
+uint32_t collision_mask(int layer) {
+    if (layer < 0 || layer > 31) return kAllLayers;
+    return ~phys::g_ignore[layer];
+}
+
+void sync_transforms() {
+    phys::World* w = phys::world();
+    if (!w) return;
+    phys::flush();
+    phys::sync_from_transforms(*w);
+    phys::flush();
+}
+
+void simulate(float dt) { phys::step(dt); }
+
+Stats stats() {
+    Stats s;
+    phys::World* w = phys::world();
+    if (!w) return s;
+    s.colliders = int(w->colliders.size());
+    s.bodies = int(w->bodies.size());
+    for (auto& [k, j] : w->joints) s.joints += j->constraint != nullptr;
+    for (auto& [k, p] : w->pairs) (p.trigger ? s.trigger_pairs : s.collision_pairs)++;
+    return s;
+}
+
+}  // namespace physics
+
+void register_physics_types();  // colliders.cpp
+
+void register_physics_module() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_physics_types();
+    Engine::add_hook(Phase::FixedStep, [] { phys::step(Time::fixed_delta_time()); });
+    Engine::add_reset_hook([] {
+        phys::g_world.reset();
+        phys::g_gravity = Vec3(0, -9.81f, 0);
+        std::fill(std::begin(phys::g_ignore), std::end(phys::g_ignore), 0u);
+    });
+}
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+// Inside the physics module: the Bullet world and the proxies that tie components to Bullet objects.
+#pragma once
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/physics.h"
+
+namespace eng {
+
+// Private state of the physics components, reached only from the module's sources.
+struct PhysicsAccess {
+    static bool& warned(const Collider& c) { return c.warned_; }
+    static bool& warned(const Rigidbody& r) { return r.warned_; }
+    static uint32_t& flags(CharacterController& c) { return c.flags_; }
+    static Vec3& velocity(CharacterController& c) { return c.velocity_; }
+    static float& fall_speed(CharacterController& c) { return c.fall_speed_; }
+};
+
+namespace phys {
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 vec(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline Quat quat(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// Proxies are kept in creation order, so a world built the same way steps the same way.
+inline uint64_t key(const Component& c) { return EngineAccess::order(c); }
+
+// Warns once per object about bad input.
+void warn_once(bool& flag, const std::string& text);
+
+struct BodyProxy;
+
+// What a Bullet object's user pointer leads to.
+struct Owner {
+    enum Kind : uint8_t { Collider, Body } owner_kind;
+    explicit Owner(Kind k) : owner_kind(k) {}
+};
+
+// One per enabled collider.
+struct ColliderProxy : Owner {
+    ColliderProxy() : Owner(Owner::Collider) {}
+    eng::Collider* collider = nullptr;  // valid while registered
+    ObjectId id;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btStridingMeshInterface> mesh_data;
+    std::vector<btVector3> mesh_vertices;  // scaled copies the mesh shape points into
+    std::vector<int> mesh_indices;
+    std::unique_ptr<btCollisionObject> object;  // own Bullet object; null for a solid part of a body
+    BodyProxy* body = nullptr;  // the body it belongs to or follows
+    bool trigger = false;
+    bool character = false;
+    bool dirty = true;
+    // The transform's pose when last synced, to notice moves.
+    Vec3 pos;
+    Quat rot;
+    Vec3 scale = Vec3::one();
+    int layer() const;
+};
+
+// One per enabled rigid body.
+struct BodyProxy : Owner {
+    BodyProxy() : Owner(Owner::Body) {}
+    eng::Rigidbody* rb = nullptr;
+    ObjectId id;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // a body with no solid collider
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> parts;  // solid colliders, in compound child order
+    btTransform principal = btTransform::getIdentity();  // centre of mass frame in the object's frame
+    Vec3 pre_step_velocity;  // before the last step's solver: how fast it went into its contacts
+    Vec3 written_pos;  // the transform's pose as the body last wrote or read it
+    Quat written_rot;
+    bool dirty = true;
+    bool has_move_pos = false, has_move_rot = false;  // kinematic moves waiting for the next step
+    Vec3 move_pos;
+    Quat move_rot;
+    int layer() const;
+};
+
+struct JointProxy {
+    eng::Joint* joint = nullptr;
+    ObjectId id;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyProxy* a = nullptr;
+    BodyProxy* b = nullptr;
+    bool dirty = true;
+};
+
+// Broadphase pair filter: layers, same object, and "at least one side moves".
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PairState {
+    Ref<eng::Collider> a, b;
+    bool trigger = false;
+    bool seen = false;
+};
+
+struct World {
+    World();
+    ~World();
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::map<uint64_t, std::unique_ptr<ColliderProxy>> colliders;
+    std::map<uint64_t, std::unique_ptr<BodyProxy>> bodies;
+    std::map<uint64_t, std::unique_ptr<JointProxy>> joints;
+    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+    bool dirty = true;
+};
+
+World* world();         // null until something registers
+World& ensure_world();
+
+bool pair_allowed(const Owner* a, const Owner* b);
+bool layers_collide(int a, int b);
+
+// Brings shapes, bodies and joints up to date with their components.
+void flush();
+// Reads the transforms of standalone colliders and bodies into Bullet.
+void sync_from_transforms(World& w);
+void step(float dt);
+
+ColliderProxy* proxy_of(const eng::Collider& c);
+BodyProxy* proxy_of(const eng::Rigidbody& r);
+// The collider behind a Bullet object, with the compound child index (or -1).
+eng::Collider* collider_of(const btCollisionObject* o, int child);
+
+// Shapes (colliders.cpp).
+void build_shape(ColliderProxy& p, Vec3 scale, bool convex_only);
+// The pose of a collider's shape in the world (transform pose plus scaled centre).
+btTransform shape_pose(const eng::Collider& c);
+bool is_live(const Component* c);
+
+// The world pose of an object without scale.
+void object_pose(const Transform& t, Vec3& pos, Quat& rot);
+
+}  // namespace phys
+}  // namespace eng
