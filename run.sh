@@ -33,7 +33,7 @@ case "${1:-}" in
   demo) setup; build build -DDINO_BENCH=OFF; ./build/app/dino demo "${@:2}" ;;
   test) setup; build build -DDINO_BENCH=OFF; ctest --test-dir build -j "$JOBS" --output-on-failure ;;
   asan) setup; build build-asan -DDINO_SANITIZE=ON -DDINO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-        ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$JOBS" --output-on-failure ;;
+        ctest --test-dir build-asan -j "$JOBS" --output-on-failure ;;
   bench) setup; build build-bench -DCMAKE_BUILD_TYPE=Release; ./build-bench/bench/dino_bench "${@:2}" ;;
   *) echo "usage: bash run.sh demo|test|asan|bench"; exit 2 ;;
 esac

@@ -1,5 +1,8 @@
-// The main job: boots the game and plays it through a built-in script, printing what happened.
+// The main job: boots the game and plays it through the built-in script assets/demo.txt, printing
+// the scenes it passes through and a summary of what the game stored.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "app/runner.h"
 #include "platform/engine.h"
@@ -11,36 +14,48 @@ namespace dino {
 int demo(const RunOptions& opts) {
     RunOptions o = opts;
     o.quiet = true;
+    std::filesystem::path script = (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo.txt";
+    std::ifstream in(script);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string err;
+    auto cmds = parse_script(text.str(), err);
+    if (!in || !cmds) {
+        std::fprintf(stderr, "demo script %s: %s\n", script.string().c_str(), in ? err.c_str() : "cannot read it");
+        return kBadInput;
+    }
     boot(o);
+    o.shots_dir = eng::data_dir::get();
     std::printf("dino demo: data folder %s\n", eng::data_dir::get().string().c_str());
     if (eng::scenes::count_in_build() == 0) {
         std::fprintf(stderr, "the build list has no scenes\n");
         return kBadInput;
     }
-    std::printf("build list: %d scenes, first \"%s\"\n", eng::scenes::count_in_build(),
-                eng::scenes::name_at(0).c_str());
+    std::vector<std::string> passed;
+    eng::scenes::on_loaded([&](eng::Scene& s, eng::LoadSceneMode) {
+        passed.push_back(s.name);
+        std::printf("t=%6.2fs  scene \"%s\" (%zu root objects)\n", eng::Time::time(), s.name.c_str(),
+                    s.root_objects().size());
+        std::fflush(stdout);
+    });
     eng::scenes::load_now(eng::scenes::name_at(0));
-    std::string last;
-    // Follow the scene flow for a while, reporting every switch.
-    for (int frame = 0; frame < 60 * 20 && !eng::Engine::quit_requested(); ++frame) {
-        if (eng::scenes::active().name != last) {
-            last = eng::scenes::active().name;
-            std::printf("t=%5.2fs  scene \"%s\": %zu root objects\n", eng::Time::time(), last.c_str(),
-                        eng::scenes::active().root_objects().size());
-        }
-        eng::Engine::step(1.0f / 60.0f);
-    }
+    int rc = run_commands(*cmds, o);
     eng::Engine::quit();
     eng::prefs::save();
-    std::printf("after %.1f s of play: %d warnings/errors logged, %d asset errors\n", eng::Time::time(),
-                [] {
-                    int n = 0;
-                    for (auto& l : eng::log::lines()) n += l.level != eng::LogLevel::Info;
-                    return n;
-                }(),
-                eng::scenes::asset_errors());
-    std::printf("stored preferences:\n%s", eng::prefs::dump().c_str());
-    return eng::scenes::asset_errors() > 0 ? kExpectFailed : kOk;
+    int warnings = 0;
+    for (auto& l : eng::log::lines()) warnings += l.level != eng::LogLevel::Info;
+    std::printf("\nafter %.1f s of game time, %llu frames:\n", eng::Time::time(),
+                static_cast<unsigned long long>(eng::Time::frame_count()));
+    std::printf("  scenes passed through:");
+    for (auto& s : passed) std::printf(" \"%s\"", s.c_str());
+    std::printf("\n  log: %d warnings or errors, %d asset errors\n", warnings, eng::scenes::asset_errors());
+    std::printf("  stored preferences:\n");
+    std::istringstream dump(eng::prefs::dump());
+    for (std::string line; std::getline(dump, line);) std::printf("    %s\n", line.c_str());
+    if (rc == kOk && eng::scenes::asset_errors() > 0) rc = kExpectFailed;
+    std::printf("%s\n", rc == kOk ? "demo finished: every check held" : "demo FAILED (see above)");
+    eng::Engine::reset();
+    return rc;
 }
 
 }  // namespace dino

@@ -248,8 +248,10 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o) {
             Engine::step(dt);
         } else if (v == "screenshot") {
             if (!sv.screenshot) return not_available(c);
-            if (!sv.screenshot(a[1])) return fail(c, "a screenshot written to " + a[1], "the write failed");
-            std::printf("screenshot %s\n", a[1].c_str());
+            std::filesystem::path file = a[1];
+            if (file.is_relative() && !o.shots_dir.empty()) file = o.shots_dir / file;
+            if (!sv.screenshot(file.string())) return fail(c, "a screenshot written to " + file.string(), "the write failed");
+            std::printf("screenshot %s\n", file.string().c_str());
         } else if (v == "dump") {
             if (a[1] == "prefs") {
                 std::printf("%s", prefs::dump().c_str());
@@ -321,6 +323,7 @@ int run(const RunOptions& o) {
         std::fprintf(stderr, "%d asset error(s) during the run; see the log above\n", scenes::asset_errors());
         rc = kExpectFailed;
     }
+    Engine::reset();  // the game's objects go before the process does
     return rc;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/spline.h"
 
@@ -33,6 +34,7 @@ void register_modules() {
     eng::register_ai_module();
     eng::register_spline_module();
     eng::register_rendering_module();
+    eng::register_physics_module();
     ads::register_types();
 
     Services& s = services();

@@ -1,0 +1,164 @@
+// Painting the interface into a picture for screenshots: canvases, then the widget kit, then the last
+// immediate GUI pass. Everything is drawn as flat rectangles and bitmap-font text, true to positions,
+// sizes, colours and visibility.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/image.h"
+#include "platform/ui/internal.h"
+
+namespace eng {
+namespace ui {
+
+namespace {
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct Painter {
+    ::eng::Image& img;
+    Vec2 screen;
+    float sx, sy;
+
+    // Screen rectangle (bottom-left origin) to picture pixels, clipped by a screen clip.
+    void fill(Rect r, Rect clip, Color c) {
+        if (c.a <= 0) return;
+        r = internal::intersect(r, clip);
+        if (r.width <= 0 || r.height <= 0) return;
+        int x0 = static_cast<int>(std::lround(r.x * sx));
+        int x1 = static_cast<int>(std::lround(r.x_max() * sx));
+        int y0 = static_cast<int>(std::lround((screen.y - r.y_max()) * sy));
+        int y1 = static_cast<int>(std::lround((screen.y - r.y) * sy));
+        if (x1 > x0 && y1 > y0) img.fill_rect(x0, y0, x1 - x0, y1 - y0, c);
+    }
+
+    // Text laid out in a screen rectangle (bottom-left origin) with an alignment.
+    void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align) {
+        if (c.a <= 0 || raw.empty()) return;
+        Rect visible = internal::intersect(r, clip);
+        if (visible.width <= 0 || visible.height <= 0) return;
+        std::string plain = internal::strip_tags(raw);
+        int scale = std::max(1, static_cast<int>(std::lround(internal::font_scale(font_size) * std::min(sx, sy))));
+        std::vector<std::string_view> lines;
+        std::string_view rest = plain;
+        while (true) {
+            size_t nl = rest.find('\n');
+            lines.push_back(rest.substr(0, nl));
+            if (nl == std::string_view::npos) break;
+            rest = rest.substr(nl + 1);
+        }
+        int line_h = ::eng::Image::text_height(scale);
+        int total_h = line_h * static_cast<int>(lines.size());
+        int left = static_cast<int>(std::lround(r.x * sx)), right = static_cast<int>(std::lround(r.x_max() * sx));
+        int top = static_cast<int>(std::lround((screen.y - r.y_max()) * sy));
+        int bottom = static_cast<int>(std::lround((screen.y - r.y) * sy));
+        int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+        int y = row == 0 ? top : row == 1 ? (top + bottom - total_h) / 2 : bottom - total_h;
+        for (std::string_view line : lines) {
+            int w = ::eng::Image::text_width(line, scale);
+            int x = col == 0 ? left : col == 1 ? (left + right - w) / 2 : right - w;
+            img.draw_text(x, y, line, c, scale);
+            y += line_h;
+        }
+    }
+};
+
+// A graphic's colour after its selectable's disabled tint.
+Color tinted(const Graphic& g) {
+    Color c = g.color;
+    for (Selectable* s : g.get_components<Selectable>())
+        if (s->target_graphic.get() == &g && !s->is_interactable()) c = mul(c, s->disabled_color);
+    return c;
+}
+
+Rect filled_part(const Image& im, Rect r) {
+    if (im.type != Image::Type::Filled) return r;
+    float f = mathf::clamp01(im.fill_amount);
+    if (im.fill_method == Image::FillMethod::Vertical) return {r.x, r.y, r.width, r.height * f};
+    return {r.x, r.y, r.width * f, r.height};
+}
+
+void draw_graphic(Painter& p, const Graphic& g, Rect r, Rect clip, Vec2 offset, const Color* override) {
+    r.x += offset.x;
+    r.y += offset.y;
+    if (auto* im = dynamic_cast<const Image*>(&g)) {
+        Color c = override ? *override : tinted(g);
+        p.fill(filled_part(*im, r), clip, c);
+    } else if (auto* t = dynamic_cast<const Text*>(&g)) {
+        Color c = override ? *override : tinted(g);
+        std::string_view s = t->text;
+        p.text(r, clip, s, c, t->font_size, t->alignment);
+    }
+}
+
+void paint_object(Painter& p, GameObject& g, const Rect& screen, const Rect& clip) {
+    auto graphics = g.get_components<Graphic>();
+    if (graphics.empty()) return;
+    internal::Placement pl;
+    internal::placement_of(g, pl);
+    for (Graphic* gr : graphics) {
+        if (!gr->enabled()) continue;
+        for (Shadow* sh : g.get_components<Shadow>()) {
+            if (!sh->enabled()) continue;
+            Vec2 d{sh->effect_distance.x * pl.to_screen.scale.x, sh->effect_distance.y * pl.to_screen.scale.y};
+            Color c = sh->effect_color;
+            if (sh->use_graphic_alpha) c.a *= gr->color.a;
+            if (dynamic_cast<Outline*>(sh)) {
+                for (Vec2 o : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}})
+                    draw_graphic(p, *gr, screen, clip, o, &c);
+            } else {
+                draw_graphic(p, *gr, screen, clip, d, &c);
+            }
+        }
+        draw_graphic(p, *gr, screen, clip, {}, nullptr);
+    }
+}
+
+void paint_widgets(Painter& p) {
+    Rect all{0, 0, p.screen.x, p.screen.y};
+    for (widget::Widget* w : internal::widgets_in_order()) {
+        Rect r = w->screen_rect();
+        if (auto* s = dynamic_cast<widget::Sprite*>(w)) {
+            if (s->filled) r.width *= mathf::clamp01(s->fill_amount);
+            p.fill(r, all, s->color);
+        } else if (auto* l = dynamic_cast<widget::Label*>(w)) {
+            p.text(r, all, l->text, l->color, l->font_size, l->alignment);
+        }
+    }
+}
+
+void paint_gui(Painter& p) {
+    std::vector<const gui::Item*> items;
+    for (const gui::Item& it : gui::last_pass()) items.push_back(&it);
+    // Higher depth is further back.
+    std::stable_sort(items.begin(), items.end(), [](const gui::Item* a, const gui::Item* b) { return a->depth > b->depth; });
+    for (const gui::Item* it : items) {
+        // GUI rectangles have a top-left origin; flip them into screen space.
+        auto flip = [&](Rect r) { return Rect{r.x, p.screen.y - r.y_max(), r.width, r.height}; };
+        Rect r = flip(it->rect), clip = flip(it->clip);
+        switch (it->kind) {
+            case gui::Item::Kind::Texture: p.fill(r, clip, it->color); break;
+            case gui::Item::Kind::Label: p.text(r, clip, it->text, it->text_color, it->font_size, it->alignment); break;
+            default: {
+                p.fill(r, clip, it->background);
+                Rect inner{r.x + 2, r.y + 2, std::max(0.0f, r.width - 4), std::max(0.0f, r.height - 4)};
+                p.text(inner, clip, it->text, it->text_color, it->font_size, it->alignment);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void paint(::eng::Image& img) {
+    if (img.empty()) return;
+    Vec2 screen = screen_size();
+    Painter p{img, screen, img.width / screen.x, img.height / screen.y};
+    for (Canvas* c : internal::root_canvases_in_order())
+        internal::walk_canvas(*c, [&](GameObject& g, const Rect& r, const Rect& clip) { paint_object(p, g, r, clip); });
+    paint_widgets(p);
+    paint_gui(p);
+}
+
+}  // namespace ui
+}  // namespace eng

@@ -1,0 +1,86 @@
+// Painting: canvases, widgets and the immediate GUI land in a screenshot where their rects say.
+#include <gtest/gtest.h>
+
+#include "platform/describe.h"
+#include "platform/image.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+
+namespace {
+
+using namespace eng;
+
+class Overlay : public Behaviour {
+public:
+    void on_gui() override {
+        gui::set_color({0, 0, 1, 1});
+        gui::draw_texture({0, 0, 100, 50}, "black");  // tinted blue, top-left corner
+    }
+    static void describe(TypeBuilder<Overlay>& t) { t.name("Test.Overlay"); }
+};
+
+struct UiPaint : ::testing::Test {
+    void TearDown() override { Engine::reset(); }
+};
+
+TEST_F(UiPaint, ControlsWidgetsAndGuiAppearWhereTheirRectsAre) {
+    register_ui_module();
+    register_type<Overlay>();
+    Engine::reset();
+    log::set_echo(false);
+    ui::set_screen_size(1280, 720);
+
+    auto& canvas = create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    auto& box = create_object("Red", &canvas.transform());
+    auto* rt = box.add_component<ui::RectTransform>();
+    rt->anchor_min = rt->anchor_max = rt->pivot = {1, 0};  // lower-right corner
+    rt->size_delta = {200, 100};
+    box.add_component<ui::Image>()->color = Color::red();
+    auto& hidden = create_object("Hidden", &canvas.transform());
+    hidden.add_component<ui::RectTransform>()->size_delta = {50, 50};  // screen centre
+    hidden.add_component<ui::Image>()->color = Color::white();
+    hidden.set_active(false);
+
+    auto& root = create_object("UIRoot");
+    root.add_component<widget::Root>();
+    auto& bar = create_object("Bar", &root.transform());
+    bar.transform().set_local_position({-400, 200, 0});
+    auto* sprite = bar.add_component<widget::Sprite>();
+    sprite->color = Color::green();
+    sprite->width = 100;
+    sprite->height = 40;
+    sprite->filled = true;
+    sprite->fill_amount = 0.5f;  // only the left half is drawn
+
+    create_object("Overlay").add_component<Overlay>();
+    Engine::step(1.0f / 60);
+
+    Image img(640, 360, Color::black());  // half the screen size: everything scales by 0.5
+    ui::paint(img);
+    struct Probe {
+        int x, y;
+        Color want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {590, 330, Color::red(), "canvas image in the lower-right corner"},
+        {540, 300, Color::black(), "outside the image"},
+        {320, 180, Color::black(), "inactive image not drawn"},
+        {112, 80, Color::green(), "left half of the filled sprite"},
+        {132, 80, Color::black(), "cut-off half of the sprite"},
+        {20, 10, Color::blue(), "GUI texture on top, top-left corner"},
+    };
+    for (const Probe& p : probes) {
+        Color c = img.pixel(p.x, p.y);
+        EXPECT_NEAR(c.r, p.want.r, 0.02f) << p.what;
+        EXPECT_NEAR(c.g, p.want.g, 0.02f) << p.what;
+        EXPECT_NEAR(c.b, p.want.b, 0.02f) << p.what;
+    }
+    // Screen captures paint the interface over the camera's view.
+    Image shot = rendering::render_screen();
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.pixel(1180, 670), Color::red());
+}
+
+}  // namespace
