@@ -85,7 +85,7 @@ void Destrukce_domu::on_trigger_stay(Collider& other) {
     float now = static_cast<float>(Time::time());
     if (now - cas <= gap) return;
     freeroam::world::session_on_destroying(false);
-    bool single = prefs::get_int("single", 0) != 0;
+    bool single = prefs::get_int("single", 1) != 0;
     if (single) state = State::HIT_SHAKE;
     else freeroam::world::call_all_buffered(*this, "Shake");
     int damage = static_cast<int>(Coof * static_cast<float>(Random::range(10, 30)));
@@ -119,7 +119,7 @@ void Destrukce_domu::Kill() {
     freeroam::world::add_pending_score(Skore * 4);
     // The explosion source only served the copies; it would otherwise stay in the world for good.
     if (vybuch) destroy(vybuch.get());
-    if (prefs::get_int("single", 0) != 0) destroy(&game_object());
+    if (prefs::get_int("single", 1) != 0) destroy(&game_object());
     else freeroam::world::call_all_buffered(*this, "KillMP");
 }
 

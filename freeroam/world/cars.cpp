@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "freeroam/world/humans.h"
 #include "freeroam/world/links.h"
 #include "freeroam/world/map_setup.h"
 #include "platform/audio.h"
@@ -35,7 +36,7 @@ void explozeAuta::on_trigger_enter(Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
     if (auto* rb = get_component<Rigidbody>()) rb->set_is_kinematic(false);
     if (!game_object().compare_tag("auto")) return;
-    if (prefs::get_int("single", 0) != 0) autoMP();
+    if (prefs::get_int("single", 1) != 0) autoMP();
     else freeroam::world::call_all_buffered(*this, "autoMP");
 }
 
@@ -62,7 +63,7 @@ void explozeAuta::on_trigger_stay(Collider& other) {
         }
     }
     if (zivotnost <= 0 && !dead) {
-        if (prefs::get_int("single", 0) != 0) {
+        if (prefs::get_int("single", 1) != 0) {
             freeroam::world::add_pending_score(Skore * 2);
             KillMP();
         } else {
@@ -114,8 +115,7 @@ void ocas::on_collision_enter(const Collision& c) {
                                 : InstantiateFromResources::InstantiateFemaleRagdoll(at, Quat::identity());
         if (auto* a = other->get_component<AudioSource>()) a->play();
         if (doll) destroy(doll, 4.0f);
-        // The human's own knock-down (its component by name, so the tail needs nothing more of it).
-        if (Component* k = other->get_component("vypniPostavu")) call_method(*k, "vypni");
+        if (auto* k = other->get_component<vypniPostavu>()) k->vypni();
         return;
     }
     if (other->compare_tag("auto")) explozeAuta::TailKnock(*other);

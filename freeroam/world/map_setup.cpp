@@ -19,7 +19,7 @@ using namespace eng;
 AudioSource* typhry::audio() const { return get_component<AudioSource>(); }
 
 void typhry::awake() {
-    if (prefs::get_int("single", 0) == 1) {
+    if (prefs::get_int("single", 1) == 1) {
         if (!MPObjekty.empty() && MPObjekty[0]) MPObjekty[0]->set_active(false);
     } else {
         if (MPObjekty.size() > 0 && MPObjekty[0]) MPObjekty[0]->set_active(true);
@@ -33,7 +33,7 @@ void typhry::awake() {
 }
 
 void typhry::start() {
-    bool single = prefs::get_int("single", 0) == 1;
+    bool single = prefs::get_int("single", 1) == 1;
     if (single) {
         GameObject* dino = freeroam::world::player();
         Transform* spawn = SpawnController::Instance ? SpawnController::Instance->GetRandom() : nullptr;
@@ -59,7 +59,7 @@ void typhry::start() {
 }
 
 void typhry::zradlo() {
-    if (prefs::get_int("single", 0) != 1) return;
+    if (prefs::get_int("single", 1) != 1) return;
     if (bodyNaZradlo.empty() || !CatMealSP) return;  // nothing to drop, or nowhere to drop it
     Transform* point = bodyNaZradlo[Random::range(0, static_cast<int>(bodyNaZradlo.size()))].get();
     if (!point) return;
