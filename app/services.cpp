@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/spline.h"
+#include "platform/ui.h"
 
 namespace dino {
 
@@ -35,6 +36,7 @@ void register_modules() {
     eng::register_spline_module();
     eng::register_rendering_module();
     eng::register_physics_module();
+    eng::register_ui_module();
     ads::register_types();
 
     Services& s = services();
@@ -45,6 +47,14 @@ void register_modules() {
     s.pointer = [](eng::Vec2 p, int phase) {
         eng::input::pointer(p.x, p.y, static_cast<eng::input::PointerPhase>(phase));
     };
+    // The UI reads the input module's primary pointer itself, so the runner's pointer goes to input only.
+    s.click = [](const std::string& p, std::string& e) { return eng::ui::click(p, &e); };
+    s.press_gui = [](const std::string& l) { eng::ui::press_gui_button(l); };
+    s.gui_seen = [](const std::string& l) { return eng::ui::gui_button_seen_last_pass(l); };
+    s.type_text = [](const std::string& p, const std::string& t, std::string& e) {
+        return eng::ui::set_input_text(p, t, &e);
+    };
+    s.text_of = [](const std::string& p) { return eng::ui::text_of(p); };
     s.screenshot = [](const std::string& f) {
         // A script names files relative to where it runs, as a user expects.
         return eng::rendering::capture_screenshot(std::filesystem::absolute(f));

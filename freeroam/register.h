@@ -1,9 +1,6 @@
-// Free-roam play's component types.
+// Free-roam play: every component type of the folder. Idempotent.
 #pragma once
 
 namespace freeroam {
-
-// Registers every component type of the free-roam folder (idempotent).
 void register_types();
-
-}  // namespace freeroam
+}

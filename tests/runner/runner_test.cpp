@@ -93,6 +93,21 @@ TEST(Runner, ScreenshotIsWrittenWhereTheScriptSays) {
     fs::remove(shot);
 }
 
+TEST(Runner, UiCommandsReachControlsByPath) {
+    const std::string assets = std::string("--assets ") + DINO_TEST_DIR "/assets";
+    Result ok = run_dino(R"(expect text /Canvas/Label "rex"
+type /Canvas/Field "Tyrannosaurus"
+expect text /Canvas/Field "Tyran"
+click /Canvas/Play
+expect active /Canvas/Hidden false
+)", assets);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    for (const char* bad : {"click /Canvas/Nope\n", "click /Canvas/Hidden\n", "expect text /Canvas/Label \"T-rex\"\n"}) {
+        Result r = run_dino(bad, assets);
+        EXPECT_EQ(r.code, 1) << bad << r.out;
+    }
+}
+
 TEST(Runner, ScriptTokens) {
     std::string err;
     auto cmds = dino::parse_script("gui \"Play now\"  # start\n\n  type /Canvas/Name \"a \\\"b\\\"\"\n", err);

@@ -1,0 +1,30 @@
+// The camera rig's anchor: follows a target's position each frame (no rotation is copied). The game
+// controller's SetPlayer aims it at the creature's last direct child tagged "CameraAnchor" (or at the
+// creature itself):   anchor->SetTarget(&child->transform());
+#pragma once
+#include "platform/engine.h"
+
+namespace eng {
+template <class T> class TypeBuilder;
+}
+
+namespace Skripty::Camera {
+
+class CameraAnchor : public eng::Behaviour {
+public:
+    float remainDistance = 0;  // kept for the asset files; nothing reads it
+    bool respawned = true;     // likewise
+
+    void SetTarget(eng::Transform* target) { target_ = target; }
+    eng::Transform* Target() const { return target_.get(); }
+
+    void update() override;
+    void late_update() override;
+    static void describe(eng::TypeBuilder<CameraAnchor>& t);
+
+private:
+    void follow();
+    eng::Ref<eng::Transform> target_;
+};
+
+}  // namespace Skripty::Camera

@@ -1,0 +1,24 @@
+// What the world's components need from the rest of free-roam play and from the room service, in one
+// place: the player's creature, its session controller, and buffered calls to every client.
+#pragma once
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace freeroam::world {
+
+// The creature the game controller handed over for this map; null before it exists.
+eng::GameObject* player();
+
+// The creature's session controller: a building's accepted hit (can_increase false) and the collapse
+// cadence feed its combo. Nothing happens without a creature.
+void session_on_destroying(bool can_increase_multiplier);
+
+// Online state changes are buffered calls by method name to every client, the sender included.
+// Until the room service is wired this runs the handler on this client only.
+void call_all_buffered(eng::Component& c, std::string_view method);
+
+// "SkoreDomy" is a pending score for the session's next poll: several payouts within one poll add up.
+void add_pending_score(int score);
+
+}  // namespace freeroam::world
