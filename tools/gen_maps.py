@@ -296,19 +296,25 @@ class Map:
 
     def human(self, n, spot, female, guard, route_id):
         model_id = self.id()
+        # Health drives standing and lying: a knock-down sets it to 0, the stand-up to 2. A frozen
+        # character (its "States" switched off) stays in "Still" until the player comes near.
+        up = {"type": "AI.HealthTrigger", "threshold": 0, "below": False, "target_state": "Patrol"}
+        down = {"type": "AI.HealthTrigger", "threshold": 0, "below": True, "target_state": "Still"}
+        still = self.obj("Still", components=[{"type": "AI.IdleState"}, up])
         if guard:
             states = [
-                self.obj("Patrol", components=[{"type": "AI.PatrolState"},
+                still,
+                self.obj("Patrol", components=[{"type": "AI.PatrolState"}, down,
                                                {"type": "InSameLayerTrigger", "target_state": "Chase"}]),
-                self.obj("Chase", components=[{"type": "AI.ChaseState"},
+                self.obj("Chase", components=[{"type": "AI.ChaseState"}, down,
                                               {"type": "IsOnJammedTrigger", "target_state": "Rest"}]),
                 self.obj("Rest", components=[{"type": "AI.IdleState"}]),
             ]
             finder = {"type": "AI.TargetFinder", "tag": "PlayerNinja", "moment": "OnInterval", "interval": 1}
             speed = 3.2
         else:
-            states = [self.obj("Patrol", components=[{"type": "AI.PatrolState"},
-                                                     {"type": "IsOnJammedTrigger", "IsPatrol": True}])]
+            states = [still, self.obj("Patrol", components=[{"type": "AI.PatrolState"}, down,
+                                                            {"type": "IsOnJammedTrigger", "IsPatrol": True}])]
             finder = {"type": "AI.TargetFinder", "tag": "PlayerNinja"}
             speed = round(self.rng.uniform(1.2, 2.0), 2)
         select = "InstantiateSelectedFemale" if female else "InstantiateSelectedMale"
