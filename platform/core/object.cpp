@@ -261,24 +261,41 @@ Component* GameObject::get_component(std::string_view type_name) const {
     return nullptr;
 }
 
+namespace {
+// Sets the cached flags of a subtree first and lists the objects whose flag changed, parents before
+// children, so every callback that follows sees the whole hierarchy in its new state.
+void collect_changes(GameObject& g, bool parent_active, std::vector<Ref<GameObject>>& changed,
+                     bool& (*flag)(GameObject&)) {
+    bool now = parent_active && g.active_self();
+    if (now != g.active_in_hierarchy()) {
+        flag(g) = now;
+        changed.push_back(&g);
+    }
+    for (Transform* ch : g.transform().children()) collect_changes(ch->game_object(), now, changed, flag);
+}
+}  // namespace
+
 void GameObject::refresh_active(bool parent_active) {
-    bool now = parent_active && active_self_;
-    if (now != active_hier_) {
-        active_hier_ = now;
-        if (now && world().building == 0) {  // objects being built wake together afterwards
-            // Wake and enable this object's components, then the children's.
-            for (size_t i = 0; i < components_.size(); ++i) {
-                Component* c = components_[i].get();
+    std::vector<Ref<GameObject>> changed;
+    collect_changes(*this, parent_active, changed, [](GameObject& g) -> bool& { return g.active_hier_; });
+    const bool waking = world().building == 0;  // objects being built wake together afterwards
+    for (auto& ref : changed) {
+        GameObject* g = ref.get();
+        if (!g) continue;
+        if (g->active_hier_) {
+            if (!waking) continue;
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
                 if (c->destroying_) continue;
                 if (!c->awoken_) { c->awoken_ = true; c->awake(); }
-                if (destroying_) return;  // destroyed during its own awake
-                if (c->enabled_ && !c->enable_called_ && !c->destroying_ && active_hier_) {
+                if (g->destroying_ || !g->active_hier_) break;  // destroyed or switched off during its own awake
+                if (c->enabled_ && !c->enable_called_ && !c->destroying_) {
                     c->enable_called_ = true;
                     deliver_enable(*c);
                 }
             }
         } else {
-            for (auto& up : components_) {
+            for (auto& up : g->components_) {
                 Component* c = up.get();
                 if (c->enable_called_) {
                     c->enable_called_ = false;
@@ -288,8 +305,6 @@ void GameObject::refresh_active(bool parent_active) {
             }
         }
     }
-    for (size_t i = 0; i < transform_.children_.size(); ++i)
-        transform_.children_[i]->game_object().refresh_active(active_hier_);
 }
 
 void GameObject::set_active(bool on) {

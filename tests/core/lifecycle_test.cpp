@@ -137,6 +137,28 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivationDoesNotR
     EXPECT_EQ(journal(), (Journal{"p:enable", "c:enable"}));
 }
 
+// Whatever a parent's on_enable does, it sees its children already active (a broadcast reaches them).
+struct ChildWatcher : Behaviour {
+    bool child_active_at_enable = false;
+    void on_enable() override {
+        if (transform().child_count()) child_active_at_enable = transform().child(0)->game_object().active_in_hierarchy();
+    }
+    static void describe(TypeBuilder<ChildWatcher>& t) { t.name("Test.ChildWatcher"); }
+};
+
+TEST_F(LifecycleTest, ActivationSettlesTheWholeHierarchyBeforeCallbacks) {
+    register_type<ChildWatcher>();
+    auto& p = create_object("p");
+    p.set_active(false);
+    auto* w = p.add_component<ChildWatcher>();
+    Recorder& c = make("c", &p.transform());
+    EXPECT_TRUE(journal().empty());
+    p.set_active(true);
+    EXPECT_TRUE(w->child_active_at_enable);
+    EXPECT_EQ(journal(), (Journal{"c:awake", "c:enable"}));
+    EXPECT_TRUE(c.game_object().active_in_hierarchy());
+}
+
 TEST_F(LifecycleTest, MessagesReachComponentsByNameAndReportMissingReceivers) {
     Recorder& p = make("p");
     Recorder& c = make("c", &p.transform());
