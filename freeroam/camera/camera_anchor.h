@@ -15,8 +15,10 @@ public:
     float remainDistance = 0;  // kept for the asset files; nothing reads it
     bool respawned = true;     // likewise
 
-    void SetTarget(eng::Transform* target) { target_ = target; }
-    eng::Transform* Target() const { return target_.get(); }
+    eng::Ref<eng::Transform> target;  // the property Target: what the anchor follows
+
+    void SetTarget(eng::Transform* t) { target = t; }
+    eng::Transform* Target() const { return target.get(); }
 
     void update() override;
     void late_update() override;
@@ -24,7 +26,6 @@ public:
 
 private:
     void follow();
-    eng::Ref<eng::Transform> target_;
 };
 
 }  // namespace Skripty::Camera

@@ -131,7 +131,8 @@ void IsOnJammedTrigger::CheckJamming() {
     start_ = false;
     auto next_point_or_jam = [this](const char* patrol_line, const char* jam_line) {
         if (IsPatrol) {
-            game_object().send_message("GetNextPatrolPoint");
+            // A frozen character's patrol state is switched off with its "States": nobody answers then.
+            game_object().send_message("GetNextPatrolPoint", {}, SendOptions::DontRequireReceiver);
             log::info(patrol_line);
         } else {
             jammed = true;

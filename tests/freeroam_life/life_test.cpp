@@ -187,4 +187,44 @@ TEST_F(LifeTest, DestroyTriggerSparesThePlayersCreature) {
     EXPECT_FALSE(c);
 }
 
+TEST_F(LifeTest, EveryPairHasAModelAndARagdoll) {
+    for (int pair = 1; pair <= 10; ++pair)
+        for (const char* sex : {"Male", "Female"}) {
+            std::string path = "Humans/" + std::string(sex) + std::to_string(pair);
+            auto model = Resources::load<Template>(path);
+            ASSERT_TRUE(model) << path;
+            GameObject* m = instantiate(*model);
+            ASSERT_TRUE(m) << path;
+            EXPECT_EQ(m->transform().child_count(), 3) << path << ": legs, torso, head";
+            GameObject* doll = physics::instantiate_ragdoll(path + "_Ragdoll", {0, 5, 0}, Quat::identity());
+            ASSERT_TRUE(doll) << path;
+            EXPECT_EQ(doll->get_components_in_children<Joint>().size(), 6u) << path;
+        }
+    EXPECT_EQ(scenes::asset_errors(), 0);
+    run(0.5);
+    EXPECT_EQ(physics::stats().joints, 120);
+}
+
+TEST_F(LifeTest, FarBillboardTurnsEvery120thFrame) {
+    GameObject& eye = create_object("Camera");
+    eye.set_tag("MainCamera");
+    eye.add_component<Camera>();
+    for (float d : {10.0f, 60.0f}) {
+        GameObject& board = create_object("Billboard");
+        board.transform().set_position({0, 0, d});
+        board.add_component<MeshRenderer>();
+        board.add_component<RotateAround>();
+        Engine::step(1.0f / 60);  // start, and the first turn
+        int turns = 0;
+        for (int f = 0; f < 240; ++f) {
+            eye.transform().set_position({1 + f * 0.02f, 0, 0});  // keeps moving sideways
+            Quat before = board.transform().rotation();
+            Engine::step(1.0f / 60);
+            if (!(board.transform().rotation() == before)) ++turns;
+        }
+        EXPECT_EQ(turns, d < 50 ? 240 : 2) << d;
+        destroy_immediate(&board);
+    }
+}
+
 }  // namespace
