@@ -1,6 +1,7 @@
 #include "freeroam/world/links.h"
 
 #include "freeroam/player/kozaskript.h"
+#include "platform/audio.h"
 #include "platform/prefs.h"
 #include "shell/game_controller.h"
 
@@ -23,6 +24,11 @@ void session_on_destroying(bool can_increase_multiplier) {
 void call_all_buffered(eng::Component& c, std::string_view method) {
     // Stand-in for the room service's buffered call to all clients: the sender is one of them.
     eng::call_method(c, method);
+}
+
+void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips) {
+    if (!source || clips.empty()) return;
+    if (auto& c = clips[eng::Random::range(0, static_cast<int>(clips.size()))]) source->play_one_shot(c);
 }
 
 void add_pending_score(int score) {
