@@ -6,6 +6,8 @@
 #include "freeroam/player/kozaskript.h"
 #include "freeroam/player/player_movement.h"
 #include "freeroam/player/stamina.h"
+#include "freeroam/world/life.h"
+#include "freeroam/world/register_world.h"
 #include "platform/describe.h"
 
 namespace freeroam {
@@ -23,6 +25,8 @@ void register_types() {
     eng::register_type<RigmoInputSource>();
     eng::register_type<CameraFollowTarget>();
     eng::register_type<PlayerCamera>();
+    world::register_world_types();
+    world::register_life_types();
 }
 
 }  // namespace freeroam

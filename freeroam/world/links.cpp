@@ -1,0 +1,38 @@
+#include "freeroam/world/links.h"
+
+#include "freeroam/player/kozaskript.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "shell/game_controller.h"
+
+namespace freeroam::world {
+
+// The game controller knows the creature; a world built without one (tools, tests) has only the
+// object tagged "Player".
+eng::GameObject* player() {
+    if (auto* gc = RUzi::Skripty::GameController::Instance()) return gc->Player();
+    return eng::find_with_tag("Player");
+}
+
+void session_on_destroying(bool can_increase_multiplier) {
+    kozaskript* k = nullptr;
+    if (auto* gc = RUzi::Skripty::GameController::Instance()) k = gc->PlayerKozaskript();
+    else if (eng::GameObject* p = player()) k = p->get_component_in_children<kozaskript>(true);
+    if (k) k->OnDestroying(can_increase_multiplier);
+}
+
+void call_all_buffered(eng::Component& c, std::string_view method) {
+    // Stand-in for the room service's buffered call to all clients: the sender is one of them.
+    eng::call_method(c, method);
+}
+
+void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips) {
+    if (!source || clips.empty()) return;
+    if (auto& c = clips[eng::Random::range(0, static_cast<int>(clips.size()))]) source->play_one_shot(c);
+}
+
+void add_pending_score(int score) {
+    eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy", 0) + score);
+}
+
+}  // namespace freeroam::world

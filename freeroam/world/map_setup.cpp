@@ -1,0 +1,228 @@
+#include "freeroam/world/map_setup.h"
+
+#include <cmath>
+
+#include "freeroam/world/life.h"
+#include "freeroam/world/links.h"
+#include "freeroam/world/skins.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/describe.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/rendering.h"
+
+using namespace eng;
+
+// ---------------------------------------------------------------------------------------------
+// typhry
+
+AudioSource* typhry::audio() const { return get_component<AudioSource>(); }
+
+void typhry::awake() {
+    if (freeroam::world::single_player()) {
+        if (!MPObjekty.empty() && MPObjekty[0]) MPObjekty[0]->set_active(false);
+    } else {
+        if (MPObjekty.size() > 0 && MPObjekty[0]) MPObjekty[0]->set_active(true);
+        else log::info("MPObjekty[0] reference issue");
+        if (MPObjekty.size() > 1 && MPObjekty[1]) MPObjekty[1]->set_active(false);
+        else log::info("MPObjekty[1] reference issue");
+        if (AudioSource* a = audio()) a->set_enabled(false);
+    }
+    if (quality::shadows() == ShadowQuality::All && FPS)
+        instantiate(*FPS, transform().position(), Quat::identity());
+}
+
+void typhry::start() {
+    bool single = freeroam::world::single_player();
+    if (single) {
+        GameObject* dino = freeroam::world::player();
+        Transform* spawn = SpawnController::Instance ? SpawnController::Instance->GetRandom() : nullptr;
+        if (dino) {
+            if (spawn) {
+                dino->transform().set_position(spawn->position());
+                dino->transform().set_rotation(spawn->rotation());
+            } else {
+                log::warning(describe_self() + ": no spawn point, the creature stays where it is");
+            }
+            dino->set_active(true);
+            SkinManager::TryChangeSkin(dino);
+        }
+    }
+    isSoundEnebled = prefs::get_int("sound", 0) == 1;
+    if (AudioSource* a = audio()) a->mute = !isSoundEnebled;
+    if (!single) return;
+    bodyNaZradlo.clear();
+    if (GrandChild)
+        for (Transform* ch : GrandChild->children()) bodyNaZradlo.emplace_back(ch);
+    int every = Random::range(15, 70);
+    invoke_repeating("zradlo", 1.0f, static_cast<float>(every));
+}
+
+void typhry::zradlo() {
+    if (!freeroam::world::single_player()) return;
+    if (bodyNaZradlo.empty() || !CatMealSP) return;  // nothing to drop, or nowhere to drop it
+    Transform* point = bodyNaZradlo[Random::range(0, static_cast<int>(bodyNaZradlo.size()))].get();
+    if (!point) return;
+    Vec3 p = point->position() + Vec3(static_cast<float>(Random::range(-1, 1)), 1.5f,
+                                      static_cast<float>(Random::range(-1, 1)));
+    instantiate(*CatMealSP, p, Quat::identity());
+}
+
+void typhry::pause() { log::error("TODO update new changes"); }
+
+void typhry::menu() {
+    log::error(describe_self() + " menu() - do not use anymore");
+    scenes::load(1);
+}
+
+void typhry::dalsiLevel() { log::error(describe_self() + " dalsilevel() - Use UIRootController instead"); }
+
+void typhry::describe(TypeBuilder<typhry>& t) {
+    t.name("typhry")
+        .field("MPObjekty", &typhry::MPObjekty)
+        .field("CatMealSP", &typhry::CatMealSP)
+        .field("bodyNaZradlo", &typhry::bodyNaZradlo)
+        .field("GrandChild", &typhry::GrandChild)
+        .field("FPS", &typhry::FPS)
+        .field("isSoundEnebled", &typhry::isSoundEnebled)
+        .method("zradlo", &typhry::zradlo)
+        .method("pause", &typhry::pause)
+        .method("menu", &typhry::menu)
+        .method("dalsiLevel", &typhry::dalsiLevel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SpawnController
+
+Ref<SpawnController> SpawnController::Instance;
+
+void SpawnController::awake() {
+    if (Instance && Instance.get() != this) {
+        destroy(&game_object());
+        return;
+    }
+    Instance = this;
+    points.clear();
+    for (Transform* ch : transform().children()) points.emplace_back(ch);
+}
+
+Transform* SpawnController::GetRandom() const {
+    int n = transform().child_count();
+    if (n == 0) return nullptr;
+    return transform().child(Random::range(0, n));
+}
+
+Vec3 SpawnController::GetRandomPosition() const {
+    Transform* t = GetRandom();
+    return t ? t->position() : Vec3();
+}
+
+void SpawnController::describe(TypeBuilder<SpawnController>& t) {
+    t.name("SpawnController").field("points", &SpawnController::points);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FPS
+
+void FPS::start() {
+    timeleft = updateInterval;
+    window_time_ = 0;
+    window_frames_ = 0;
+    start_routine(stop_after_a_while(), "stop_after_a_while");
+}
+
+Routine FPS::stop_after_a_while() {
+    co_await seconds(45);
+    set_enabled(false);
+}
+
+void FPS::update() {
+    timeleft -= Time::delta_time();
+    window_time_ += Time::unscaled_delta_time();
+    ++window_frames_;
+    if (timeleft > 0) return;
+    if (window_time_ > 0) avgFrameRate = static_cast<int>(window_frames_ / window_time_);
+    timeleft = updateInterval;
+    window_time_ = 0;
+    window_frames_ = 0;
+    if (avgFrameRate <= 4 && optimalizace) {
+        quality::set_shadows(ShadowQuality::Disable);
+        set_enabled(false);
+    }
+}
+
+void FPS::describe(TypeBuilder<FPS>& t) {
+    t.name("FPS")
+        .field("updateInterval", &FPS::updateInterval)
+        .field("timeleft", &FPS::timeleft)
+        .field("optimalizace", &FPS::optimalizace)
+        .field("avgFrameRate", &FPS::avgFrameRate);
+}
+
+// ---------------------------------------------------------------------------------------------
+// InstantiateFromResources
+
+GameObject* InstantiateFromResources::Instantiate(Transform* parent, const std::string& resource) {
+    auto t = Resources::load<Template>(resource);
+    if (!t) return nullptr;
+    GameObject* g = instantiate(*t, parent);
+    if (!g) return nullptr;
+    g->transform().set_local_position(Vec3());
+    g->transform().set_local_rotation(Quat::identity());
+    g->transform().set_local_scale(Vec3::one());
+    return g;
+}
+
+static GameObject* ragdoll(std::string_view key, Vec3 position, Quat rotation) {
+    std::string path = prefs::get_string(key, "");
+    if (path.empty()) {
+        log::warning(std::string("no human stored under \"") + std::string(key) + "\": no ragdoll");
+        return nullptr;
+    }
+    return physics::instantiate_ragdoll(path + "_Ragdoll", position, rotation);
+}
+
+GameObject* InstantiateFromResources::InstantiateMaleRagdoll(Vec3 position, Quat rotation) {
+    return ragdoll("male", position, rotation);
+}
+
+GameObject* InstantiateFromResources::InstantiateFemaleRagdoll(Vec3 position, Quat rotation) {
+    return ragdoll("female", position, rotation);
+}
+
+void InstantiateFromResources::create_instance() {
+    if (ResourcePath.empty()) return;
+    GameObject* g = Instantiate(&transform(), ResourcePath);
+    m_ObjectInstance = g;
+    if (g && !AnimTrigger.empty())
+        if (auto* a = g->get_component<Animator>()) a->set_trigger(AnimTrigger);
+}
+
+void InstantiateFromResources::awake() {
+    if (InstantiateSelectedFemale) ResourcePath = prefs::get_string("female", "");
+    else if (InstantiateSelectedMale) ResourcePath = prefs::get_string("male", "");
+    if (InstantiateOnAwake) create_instance();
+}
+
+void InstantiateFromResources::on_enable() {
+    if (!m_ObjectInstance) create_instance();
+}
+
+void InstantiateFromResources::on_disable() {
+    if (DestroyOnDisable && m_ObjectInstance) {
+        destroy(m_ObjectInstance.get());
+        m_ObjectInstance.reset();
+    }
+}
+
+void InstantiateFromResources::describe(TypeBuilder<InstantiateFromResources>& t) {
+    t.name("InstantiateFromResources")
+        .field("ResourcePath", &InstantiateFromResources::ResourcePath)
+        .field("InstantiateOnAwake", &InstantiateFromResources::InstantiateOnAwake)
+        .field("DestroyOnDisable", &InstantiateFromResources::DestroyOnDisable)
+        .field("InstantiateSelectedMale", &InstantiateFromResources::InstantiateSelectedMale)
+        .field("InstantiateSelectedFemale", &InstantiateFromResources::InstantiateSelectedFemale)
+        .field("AnimTrigger", &InstantiateFromResources::AnimTrigger)
+        .field("m_ObjectInstance", &InstantiateFromResources::m_ObjectInstance);
+}
