@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "freeroam/world/life.h"
 #include "freeroam/world/links.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
@@ -85,7 +86,7 @@ void Destrukce_domu::on_trigger_stay(Collider& other) {
     float now = static_cast<float>(Time::time());
     if (now - cas <= gap) return;
     freeroam::world::session_on_destroying(false);
-    bool single = prefs::get_int("single", 0) != 0;
+    bool single = freeroam::world::single_player();
     if (single) state = State::HIT_SHAKE;
     else freeroam::world::call_all_buffered(*this, "Shake");
     int damage = static_cast<int>(Coof * static_cast<float>(Random::range(10, 30)));
@@ -119,7 +120,7 @@ void Destrukce_domu::Kill() {
     freeroam::world::add_pending_score(Skore * 4);
     // The explosion source only served the copies; it would otherwise stay in the world for good.
     if (vybuch) destroy(vybuch.get());
-    if (prefs::get_int("single", 0) != 0) destroy(&game_object());
+    if (freeroam::world::single_player()) destroy(&game_object());
     else freeroam::world::call_all_buffered(*this, "KillMP");
 }
 
@@ -143,8 +144,7 @@ void Destrukce_domu::update() {
         break;
     case State::HIT_SHAKE:
         shakeIntensity = Random::range(0.15f, 0.2f);
-        if (isSoundEnabled && audio && !zvuky.empty())
-            if (auto& clip = zvuky[Random::range(0, static_cast<int>(zvuky.size()))]) audio->play_one_shot(clip);
+        if (isSoundEnabled) freeroam::world::play_random_clip(audio.get(), zvuky);
         state = State::SHAKE;
         break;
     case State::SHAKE: {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "freeroam/world/humans.h"
+#include "freeroam/world/life.h"
 #include "freeroam/world/links.h"
 #include "freeroam/world/map_setup.h"
 #include "platform/audio.h"
@@ -15,11 +17,6 @@ using namespace eng;
 
 namespace {
 const Vec3 kKnockUp(0, 550, 0);
-
-void play_random(AudioSource* a, const std::vector<std::shared_ptr<AudioClip>>& clips) {
-    if (!a || clips.empty()) return;
-    if (auto& c = clips[Random::range(0, static_cast<int>(clips.size()))]) a->play_one_shot(c);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -35,7 +32,7 @@ void explozeAuta::on_trigger_enter(Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
     if (auto* rb = get_component<Rigidbody>()) rb->set_is_kinematic(false);
     if (!game_object().compare_tag("auto")) return;
-    if (prefs::get_int("single", 0) != 0) autoMP();
+    if (freeroam::world::single_player()) autoMP();
     else freeroam::world::call_all_buffered(*this, "autoMP");
 }
 
@@ -57,12 +54,12 @@ void explozeAuta::on_trigger_stay(Collider& other) {
         float now = static_cast<float>(Time::time());
         if (now - cas > gap) {
             zivotnost -= Random::range(15, 40);
-            play_random(audio.get(), zvuky);
+            freeroam::world::play_random_clip(audio.get(), zvuky);
             cas = now;
         }
     }
     if (zivotnost <= 0 && !dead) {
-        if (prefs::get_int("single", 0) != 0) {
+        if (freeroam::world::single_player()) {
             freeroam::world::add_pending_score(Skore * 2);
             KillMP();
         } else {
@@ -73,7 +70,7 @@ void explozeAuta::on_trigger_stay(Collider& other) {
 
 void explozeAuta::KillMP() {
     if (dead) return;  // a buffered call replayed after the local explosion explodes nothing twice
-    play_random(audio.get(), Vybuch);
+    freeroam::world::play_random_clip(audio.get(), Vybuch);
     dead = true;
     if (exploze) exploze->set_active(true);
     if (auto* rb = get_component<Rigidbody>()) rb->set_is_kinematic(true);
@@ -114,8 +111,7 @@ void ocas::on_collision_enter(const Collision& c) {
                                 : InstantiateFromResources::InstantiateFemaleRagdoll(at, Quat::identity());
         if (auto* a = other->get_component<AudioSource>()) a->play();
         if (doll) destroy(doll, 4.0f);
-        // The human's own knock-down (its component by name, so the tail needs nothing more of it).
-        if (Component* k = other->get_component("vypniPostavu")) call_method(*k, "vypni");
+        if (auto* k = other->get_component<vypniPostavu>()) k->vypni();
         return;
     }
     if (other->compare_tag("auto")) explozeAuta::TailKnock(*other);

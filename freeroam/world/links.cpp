@@ -1,32 +1,34 @@
 #include "freeroam/world/links.h"
 
+#include "freeroam/player/kozaskript.h"
+#include "platform/audio.h"
 #include "platform/prefs.h"
+#include "shell/game_controller.h"
 
 namespace freeroam::world {
 
-// Stand-in lookups until the game controller and the session controller land: the creature is the
-// object tagged "Player", its session controller the component named "kozaskript" on it or below.
-eng::GameObject* player() { return eng::find_with_tag("Player"); }
-
-namespace {
-eng::Component* find_by_type_name(eng::GameObject& g, std::string_view type) {
-    if (auto* c = g.get_component(type)) return c;
-    for (eng::Transform* ch : g.transform().children())
-        if (auto* c = find_by_type_name(ch->game_object(), type)) return c;
-    return nullptr;
+// The game controller knows the creature; a world built without one (tools, tests) has only the
+// object tagged "Player".
+eng::GameObject* player() {
+    if (auto* gc = RUzi::Skripty::GameController::Instance()) return gc->Player();
+    return eng::find_with_tag("Player");
 }
-}  // namespace
 
 void session_on_destroying(bool can_increase_multiplier) {
-    eng::GameObject* p = player();
-    if (!p) return;
-    if (eng::Component* k = find_by_type_name(*p, "kozaskript"))
-        eng::call_method(*k, "OnDestroying", eng::Value(can_increase_multiplier));
+    kozaskript* k = nullptr;
+    if (auto* gc = RUzi::Skripty::GameController::Instance()) k = gc->PlayerKozaskript();
+    else if (eng::GameObject* p = player()) k = p->get_component_in_children<kozaskript>(true);
+    if (k) k->OnDestroying(can_increase_multiplier);
 }
 
 void call_all_buffered(eng::Component& c, std::string_view method) {
     // Stand-in for the room service's buffered call to all clients: the sender is one of them.
     eng::call_method(c, method);
+}
+
+void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips) {
+    if (!source || clips.empty()) return;
+    if (auto& c = clips[eng::Random::range(0, static_cast<int>(clips.size()))]) source->play_one_shot(c);
 }
 
 void add_pending_score(int score) {

@@ -1,9 +1,16 @@
 // What the world's components need from the rest of free-roam play and from the room service, in one
 // place: the player's creature, its session controller, and buffered calls to every client.
 #pragma once
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+}  // namespace eng
 
 namespace freeroam::world {
 
@@ -17,6 +24,9 @@ void session_on_destroying(bool can_increase_multiplier);
 // Online state changes are buffered calls by method name to every client, the sender included.
 // Until the room service is wired this runs the handler on this client only.
 void call_all_buffered(eng::Component& c, std::string_view method);
+
+// One random clip of the list as a one-shot; nothing without a source or clips.
+void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips);
 
 // "SkoreDomy" is a pending score for the session's next poll: several payouts within one poll add up.
 void add_pending_score(int score);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "freeroam/world/life.h"
 #include "freeroam/world/links.h"
 #include "freeroam/world/skins.h"
 #include "platform/animation.h"
@@ -19,7 +20,7 @@ using namespace eng;
 AudioSource* typhry::audio() const { return get_component<AudioSource>(); }
 
 void typhry::awake() {
-    if (prefs::get_int("single", 0) == 1) {
+    if (freeroam::world::single_player()) {
         if (!MPObjekty.empty() && MPObjekty[0]) MPObjekty[0]->set_active(false);
     } else {
         if (MPObjekty.size() > 0 && MPObjekty[0]) MPObjekty[0]->set_active(true);
@@ -33,7 +34,7 @@ void typhry::awake() {
 }
 
 void typhry::start() {
-    bool single = prefs::get_int("single", 0) == 1;
+    bool single = freeroam::world::single_player();
     if (single) {
         GameObject* dino = freeroam::world::player();
         Transform* spawn = SpawnController::Instance ? SpawnController::Instance->GetRandom() : nullptr;
@@ -59,7 +60,7 @@ void typhry::start() {
 }
 
 void typhry::zradlo() {
-    if (prefs::get_int("single", 0) != 1) return;
+    if (!freeroam::world::single_player()) return;
     if (bodyNaZradlo.empty() || !CatMealSP) return;  // nothing to drop, or nowhere to drop it
     Transform* point = bodyNaZradlo[Random::range(0, static_cast<int>(bodyNaZradlo.size()))].get();
     if (!point) return;

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "freeroam/player/kozaskript.h"
 #include "freeroam/world/buildings.h"
 #include "world_fixture.h"
 
@@ -156,6 +157,19 @@ TEST_F(BuildingTest, OnlineStateChangesRunThroughTheBufferedCalls) {
     run(3.0);
     EXPECT_FALSE(building);  // "KillMP" ends it
     EXPECT_EQ(prefs::get_int("SkoreDomy"), 240);
+}
+
+TEST_F(BuildingTest, TheSessionControllerSwitchesItOnAndHitsFeedTheCombo) {
+    GameObject& g = place("Prefabs/Buildings/House", Vec3());
+    auto* b = g.get_component<Destrukce_domu>();
+    GameObject& dino = creature(Vec3(5.5f, 0, 0));
+    auto* k = dino.add_component<kozaskript>();
+    prefs::set_int("utok", 2);  // after the session controller's creation, which clears it
+    run(0.6);
+    EXPECT_TRUE(b->enabled());  // the creature entered the "Rigid" trigger
+    EXPECT_LT(b->zivotnost, 60);
+    EXPECT_GT(k->aktualniSkore, 0);  // 5 to 19 a hit
+    EXPECT_EQ(k->nasobek, 1);        // building hits do not raise the multiplier
 }
 
 }  // namespace

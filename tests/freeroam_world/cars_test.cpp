@@ -1,4 +1,5 @@
 #include "freeroam/world/cars.h"
+#include "freeroam/world/humans.h"
 #include "platform/spline.h"
 #include "world_fixture.h"
 
@@ -124,6 +125,20 @@ TEST_F(CarTest, TailStrikeRetagsAStillKinematicCarWithoutMovingIt) {
     run(0.5);
     EXPECT_NEAR(g.transform().position().y, 0, 1e-3f);  // the force on a kinematic body does nothing
     EXPECT_EQ(played("CarCrash"), 1);
+}
+
+TEST_F(CarTest, TailStrikeKnocksAHumanDownEvenWithoutItsRagdoll) {
+    prefs::set_string("male", "Humans/Nobody");  // no "_Ragdoll" beside it: the blow still lands
+    GameObject& human = create_object("Man");
+    human.set_tag("male");
+    human.add_component<AudioSource>()->play_on_awake = false;
+    auto* k = human.add_component<vypniPostavu>();
+    Engine::step(kFrame);
+    GameObject& tail = create_object("Tail");
+    Collision hit;
+    hit.game_object = &human;
+    tail.add_component<ocas>()->on_collision_enter(hit);
+    EXPECT_TRUE(k->is_down());
 }
 
 }  // namespace
