@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
+#include "shell/localization.h"
 
 namespace dino {
 
@@ -48,6 +49,10 @@ int demo(const RunOptions& opts) {
                 static_cast<unsigned long long>(eng::Time::frame_count()));
     std::printf("  scenes passed through:");
     for (auto& s : passed) std::printf(" \"%s\"", s.c_str());
+    if (shell::LocalizationManager::HasInstance())
+        std::printf("\n  texts loaded in \"%s\" (%zu texts)",
+                    shell::LocalizationManager::Instance().current_language().c_str(),
+                    shell::LocalizationManager::Instance().database().size());
     std::printf("\n  log: %d warnings or errors, %d asset errors\n", warnings, eng::scenes::asset_errors());
     std::printf("  stored preferences:\n");
     std::istringstream dump(eng::prefs::dump());

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "ads/poutac_start.h"
-#include "shell/localization.h"
+#include "shell/register.h"
 #include "platform/animation.h"
 #include "platform/ai.h"
 #include "platform/audio.h"
@@ -38,7 +38,7 @@ void register_modules() {
     eng::register_rendering_module();
     eng::register_physics_module();
     eng::register_ui_module();
-    shell::register_localization_types();
+    shell::register_types();
     ads::register_types();
 
     Services& s = services();

@@ -575,7 +575,7 @@ void Image::describe(TypeBuilder<Image>& t) {
     t.name("UI.Image")
         .inherit<Graphic>()
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("image_type", &Image::type)  // "type" names the component in asset files
         .field("fill_method", &Image::fill_method)
         .field("fill_amount", &Image::fill_amount)
         .field("preserve_aspect", &Image::preserve_aspect)
