@@ -74,8 +74,10 @@ def camera_rig():
     ])
     root = {"id": root_id, "name": "Camera Rig", "tag": "CameraRig",
             "components": [{"type": "CameraRig", "start_motor": "3rd Person Follow", "camera": ref(camera),
-                            "anchor_offset": [0, 1.5, 0]}],
-            "children": [camera, motors]}
+                            "anchor_offset": [0, 1.5, 0]},
+                           {"type": "Skripty.Camera.RigmoCameraTransitions"},
+                           {"type": "Skripty.Camera.RigmoCameraPitchControl"}],
+            "children": [camera, motors, obj(ids, "Input", [{"type": "RigmoInputSource"}])]}
     write("Camera/Camera Rig", template(root))
 
 

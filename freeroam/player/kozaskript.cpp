@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "ads/reklamy.h"
 #include "freeroam/player/player_movement.h"
 #include "freeroam/player/ragdolls.h"
 #include "freeroam/player/stamina.h"
-#include "multiplayer/prenosinfa2.h"
 #include "multiplayer/room_multiplayer_menu.h"
-#include "multiplayer/skriptna_mp.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
@@ -30,6 +27,9 @@ using Skripty::Player::PowerUp;
 using Skripty::Player::Stamina;
 
 int kozaskript::s_LastFrame = 0;
+
+// The networked creature's sync component (`skriptnaMP`) answers this once the room service is in.
+bool freeroam::player::owned_online(const eng::GameObject&) { return false; }
 
 namespace {
 
@@ -106,7 +106,7 @@ void kozaskript::start() {
     auto* gc = controller_instance();
     if (!gc || !gc->IsLevel()) return;
     bool single = prefs::get_int("single") == 1;
-    if (prefs::get_int("single") == 0 && !skriptnaMP::is_mine(game_object())) return;
+    if (prefs::get_int("single") == 0 && !freeroam::player::owned_online(game_object())) return;
 
     ScenePrefabs* sp = gc->GetScenePrefabs();
     if (UIRootHelper* hud = sp ? sp->GetUiRootHelper() : nullptr) {
@@ -128,7 +128,7 @@ void kozaskript::start() {
     if (!attackIcon.empty())
         if (TouchCanvasHelper* touch = sp ? sp->GetTouchCanvasHelper() : nullptr) touch->SetAttackIcon(attackIcon);
 
-    if (GameObject* ads = find_with_tag("reklama")) reklamaa = ads->get_component<Reklamy>();
+    if (GameObject* ads = find_with_tag("reklama")) reklamaa = ads->get_component("Reklamy");
     else log::info(describe_self() + ": no object tagged \"reklama\"; the session runs without interstitials");
 
     if (Camera* cam = sp ? sp->GetCamera() : nullptr)
@@ -208,10 +208,11 @@ void kozaskript::update() {
     if (CharacterController* cc = controller.get()) {
         // Standing on the ground holds the fall speed at one frame's worth, so stepping off a ledge
         // starts a fresh fall instead of one that has been building up since the session began.
-        if (cc->is_grounded()) moveDirection.y = 0;
+        if (grounded_) moveDirection.y = 0;
         moveDirection.y -= gravity * dt;
         Vec3 motion = moveDirection * dt;
-        if (std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z)) cc->move(motion);
+        if (std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z) && dt > 0)
+            grounded_ = (cc->move(motion) & kCollidedBelow) != 0;
     }
 }
 
@@ -383,7 +384,7 @@ void kozaskript::vypniDolniLabel2() {
     konecnySkore += nasobek * aktualniSkore;
     posun = false;
     if (isMP)
-        if (auto* transfer = get_component<prenosinfa2>()) transfer->prenos(konecnySkore);
+        if (Component* transfer = game_object().get_component("prenosinfa2")) call_method(*transfer, "prenos", konecnySkore);
     if (labely.size() > 1) set_label(labely[1], std::to_string(konecnySkore));
     nasobek = 1;
     aktualniSkore = 0;
@@ -394,7 +395,7 @@ void kozaskript::vypniDolniLabel2() {
 
 void kozaskript::pauza() {
     if (konec) return;
-    if (reklamaa) reklamaa->reklam();
+    if (reklamaa) call_method(*reklamaa, "reklam");
     pauzaBool = !pauzaBool;
     if (pauzaBool) {
         if (!pauseObj.empty()) set_active(pauseObj[0], true);
@@ -473,7 +474,7 @@ void kozaskript::pohyb2() {
 // Sounds and the interstitial
 
 void kozaskript::reklama() {
-    if (reklamaa) reklamaa->reklam();
+    if (reklamaa) call_method(*reklamaa, "reklam");
 }
 
 void kozaskript::bekot() {

@@ -34,7 +34,6 @@ class Joystick;
 }
 }  // namespace eng
 
-class Reklamy;
 namespace Skripty::Player {
 class PlayerMovement;
 class Stamina;
@@ -92,7 +91,7 @@ public:
     bool konec = false;
     std::string nameDino;
     float rychlostUtoku = 10;
-    eng::Ref<Reklamy> reklamaa;
+    eng::Ref<eng::Component> reklamaa;  // the ad manager `Reklamy`, reached by its method names
     bool isInitialized = false;
     eng::Ref<Skripty::Player::PlayerMovement> playerMovement;
     eng::Ref<Skripty::Player::Stamina> stamina;
@@ -140,4 +139,10 @@ private:
     void set_combo_label();
     void set_hud(bool playing);  // shows or hides pauseObj[1..2] and the touch controls
     bool end_started_ = false;
+    bool grounded_ = false;  // the last gravity move ended on the ground
 };
+
+namespace freeroam::player {
+// Whether this client owns a networked copy of a creature. No room service yet: online, no copy is.
+bool owned_online(const eng::GameObject& creature);
+}

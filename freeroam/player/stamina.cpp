@@ -2,7 +2,7 @@
 
 #include "freeroam/player/player_movement.h"
 #include "multiplayer/room_multiplayer_menu.h"
-#include "multiplayer/skriptna_mp.h"
+#include "freeroam/player/kozaskript.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -48,7 +48,7 @@ void StaminaBase::set_value(float v) {
 void StaminaBase::Initialize() {
     auto* gc = RUzi::Skripty::GameController::Instance();
     if (!gc || !gc->IsLevel()) return;
-    if (prefs::get_int("single") == 0 && !skriptnaMP::is_mine(game_object())) return;
+    if (prefs::get_int("single") == 0 && !freeroam::player::owned_online(game_object())) return;
     isMP = prefs::get_int("single") == 0;
     isInitialized = true;
 }

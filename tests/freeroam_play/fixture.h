@@ -1,0 +1,94 @@
+// Shared set-up for the free-roam play tests: every module and game type registered, the game's own
+// assets, an empty preference store, and a map session on the test map "TestHra" with a chosen creature.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/services.h"
+#include "freeroam/player/kozaskript.h"
+#include "freeroam/player/player_movement.h"
+#include "freeroam/player/stamina.h"
+#include "freeroam/register.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+#include "shell/game_controller.h"
+#include "shell/localization.h"
+#include "shell/notifications.h"
+#include "shell/register.h"
+#include "shell/scene_prefabs.h"
+
+namespace freeroam_test {
+namespace fs = std::filesystem;
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct PlayTest : ::testing::Test {
+    fs::path dir;
+    eng::Ref<RUzi::Skripty::GameController> gc;
+
+    void SetUp() override {
+        dino::register_modules();
+        shell::register_types();
+        freeroam::register_types();
+        static int n = 0;
+        dir = fs::temp_directory_path() / ("dino-freeroam-" + std::to_string(getpid()) + "-" + std::to_string(++n));
+        fs::remove_all(dir);
+        eng::Resources::set_root(DINO_SOURCE_ASSETS);
+        eng::Resources::clear_cache();
+        eng::data_dir::set(dir);
+        eng::prefs::close();
+        eng::prefs::open(dir / "prefs.sqlite");
+        eng::device::restore_defaults();
+        eng::device::set_language(eng::device::Language::English);
+        eng::Engine::reset();
+        eng::log::set_echo(false);
+        eng::log::clear();
+    }
+    void TearDown() override {
+        eng::Time::set_time_scale(1);
+        eng::Engine::reset();
+        eng::prefs::close();
+        eng::device::restore_defaults();
+        eng::log::set_echo(true);
+        fs::remove_all(dir);
+    }
+
+    // The persistent controller as the boot scene has it, then the test map with the stored creature.
+    kozaskript& start_session(const std::string& creature = "Dime", int sound = 0) {
+        eng::GameObject& g = eng::create_object("GameController");
+        g.add_component<ScenePrefabs>();
+        gc = g.add_component<RUzi::Skripty::GameController>();
+        eng::Engine::step(kFrame);
+        eng::prefs::set_int("single", 1);
+        eng::prefs::set_int("sound", sound);
+        eng::prefs::set_string("dinoName", creature);
+        EXPECT_TRUE(eng::scenes::load_now("TestHra"));
+        frames(1);
+        kozaskript* k = gc->PlayerKozaskript();
+        EXPECT_NE(k, nullptr);
+        return *k;
+    }
+
+    static void frames(int n) { eng::Engine::step_frames(n, kFrame); }
+    static void run(double seconds) { eng::Engine::run_for(seconds, kFrame); }
+    // Runs through the 3 s countdown into the running clock.
+    static void past_countdown() { run(3.1); }
+
+    static std::string text(int id) { return shell::LocalizationManager::Instance().GetText(id); }
+    // Whether a notification with this text is showing.
+    static bool notified(const std::string& t) {
+        for (auto* item : eng::find_objects_of_type<UINotificationItem>(true))
+            if (item->label && item->label->text == t && item->game_object().transform().parent() &&
+                item->game_object().transform().parent()->game_object().active_in_hierarchy())
+                return true;
+        return false;
+    }
+};
+
+}  // namespace freeroam_test
