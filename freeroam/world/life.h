@@ -7,7 +7,8 @@ namespace freeroam::world {
 // Registers the humans' and the world switches' component types (idempotent).
 void register_life_types();
 
-// The stored "single": 1 in single-player. A map loaded without the menu (no key yet) plays alone.
+// The stored "single" is 1 in single-player (the menu stores it on its first run; absent reads online,
+// as everywhere else in the game).
 bool single_player();
 
 }  // namespace freeroam::world

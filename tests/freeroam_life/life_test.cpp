@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "app/services.h"
 #include "freeroam/register.h"
 #include "freeroam/world/humans.h"
 #include "freeroam/world/switches.h"
-#include "platform/ai.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
 #include "platform/describe.h"
-#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
-#include "platform/spline.h"
 
 using namespace eng;
 
@@ -20,13 +16,7 @@ namespace {
 
 struct LifeTest : ::testing::Test {
     void SetUp() override {
-        register_physics_module();
-        register_rendering_module();
-        register_animation_module();
-        register_audio_module();
-        register_navigation_module();
-        register_spline_module();
-        register_ai_module();
+        dino::register_modules();
         freeroam::register_types();
         Engine::reset();
         log::clear();
@@ -135,6 +125,21 @@ TEST_F(LifeTest, DistanceSwitches) {
         EXPECT_EQ(far.active_self(), c.far) << c.distance;
         destroy_immediate(&piece);
     }
+
+    // Online, until the room's own creature exists, scenery stays hidden even next to a player.
+    prefs::set_int("single", 0);
+    {
+        GameObject& piece = create_object("Block");
+        GameObject& near = create_object("Near", &piece.transform());
+        GameObject& far = create_object("Far", &piece.transform());
+        auto* sw = piece.add_component<zapniPrefab>();
+        sw->BlizkyObjekt = &near;
+        sw->VzdalenyObjekt = &far;
+        run(3);
+        EXPECT_FALSE(near.active_self() || far.active_self());
+        destroy_immediate(&piece);
+    }
+    prefs::set_int("single", 1);
 
     // Characters wake within 15 units; exactly 15 leaves them as they are.
     struct Char {
