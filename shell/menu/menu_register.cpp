@@ -2,7 +2,6 @@
 
 #include "ads/menu_standins.h"
 #include "battle/menu_standins.h"
-#include "freeroam/menu_standins.h"
 #include "multiplayer/menu_standins.h"
 #include "platform/describe.h"
 #include "shell/menu/menuskript.h"
@@ -12,7 +11,6 @@ namespace shell {
 void register_menu_types() {
     ads::register_menu_standins();
     battle::register_menu_standins();
-    freeroam::register_menu_standins();
     multiplayer::register_menu_standins();
     eng::register_type<menuskript>();
     eng::register_type<UIOptionsController>();

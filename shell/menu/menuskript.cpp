@@ -7,7 +7,7 @@
 
 #include "ads/menu_standins.h"
 #include "battle/menu_standins.h"
-#include "freeroam/menu_standins.h"
+#include "freeroam/world/map_setup.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"

@@ -62,7 +62,9 @@ TEST_F(Controller, SinglePlayerMapBuildsThePiecesAndHandsTheCreatureOver) {
 
     // The anchor carries the rig to the creature.
     frames(2);
-    EXPECT_EQ(sp.cameraAnchor->transform().position(), eng::Vec3(0, 2.2f, 0));
+    // (the map's set-up has moved the creature to a spawn point by now)
+    eng::Vec3 want = anchor->target->position(), got = sp.cameraAnchor->transform().position();
+    EXPECT_LT(eng::Vec3::distance(want, got), 1e-3f) << got.x << " " << got.y << " " << got.z;
 
     gc.OnSessionEnd();
     EXPECT_TRUE(gc.IsSessionFinished());
