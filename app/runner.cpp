@@ -130,8 +130,9 @@ bool holds(const std::vector<std::string>& a, size_t from, std::string& expected
 }
 
 void dump_object(const GameObject& g, int depth) {
-    std::printf("%*s%s%s [tag %s, layer %d]\n", depth * 2, "", g.name().c_str(), g.active_self() ? "" : " (inactive)",
-                g.tag().c_str(), g.layer());
+    Vec3 p = g.transform().position();
+    std::printf("%*s%s%s [tag %s, layer %d, at %.2f %.2f %.2f]\n", depth * 2, "", g.name().c_str(),
+                g.active_self() ? "" : " (inactive)", g.tag().c_str(), g.layer(), p.x, p.y, p.z);
     for (auto& c : g.components()) {
         if (!c->type()) continue;
         std::printf("%*s  - %s%s", depth * 2, "", c->type()->name.c_str(), c->enabled() ? "" : " (disabled)");
