@@ -163,7 +163,7 @@ class Map:
         spots = [(i, j) for i in range(self.nx + 1) for j in range(self.nz + 1)]
         self.rng.shuffle(spots)
         n_spawn = max(3, min(8, len(spots) // 3))
-        spawn = [self.obj("Spawn %d" % (k + 1), (*self.xz(spots[k]), ), rotation=[0, self.rng.choice([0, 90, 180, 270]), 0])
+        spawn = [self.obj("Spawn %d" % (k + 1), (*self.xz(spots[k]), ), rotation=[0, self.rng.choice(self.inward(spots[k])), 0])
                  for k in range(n_spawn)]
         n_food = max(4, min(14, len(spots) - n_spawn))
         food = []
@@ -178,6 +178,12 @@ class Map:
             {"type": "typhry", "MPObjekty": [{"object": online["id"]}, {"object": single["id"]}],
              "CatMealSP": {"asset": "Prefabs/World/CatMeal"}, "GrandChild": {"object": food_root["id"]},
              "FPS": {"asset": "Prefabs/World/FPS"}}]))
+
+    def inward(self, crossing):
+        """Headings (yaw: 0 faces +z, 90 +x) of the streets that lead from a crossing into the city, so a
+        creature starting there looks down a street rather than off the edge of the map."""
+        i, j = crossing
+        return [yaw for yaw, ok in ((0, j < self.nz), (90, i < self.nx), (180, j > 0), (270, i > 0)) if ok]
 
     def xz(self, crossing):
         x, z = self.crossing(*crossing)
@@ -210,21 +216,45 @@ class Map:
         name, yaw, _ = self.rng.choices(fits, weights=[f[2] for f in fits])[0]
         return name, yaw
 
+    def frontage(self, i, j, lot, w, d, n):
+        """Where a w x d building stands in its lot: against the lot's street sides, WALL_GAP / 2 behind the
+        block's edge, so its hit zone (the trigger round its walls) reaches the pavement a creature runs
+        along. A lot with streets on both sides of an axis (the whole block's width) takes one of them by
+        the building's number."""
+        cx, cz = self.block_centre(i, j)
+        lx, lz, sx, sz = lot
+        half = self.block / 2
+
+        def along(centre, lot_c, lot_size, size, pick):
+            lo_street = abs((lot_c - lot_size / 2) - (centre - half)) < 1e-6
+            hi_street = abs((lot_c + lot_size / 2) - (centre + half)) < 1e-6
+            if lo_street and hi_street:
+                hi_street, lo_street = pick, not pick
+            if hi_street:
+                return lot_c + lot_size / 2 - WALL_GAP / 2 - size / 2
+            if lo_street:
+                return lot_c - lot_size / 2 + WALL_GAP / 2 + size / 2
+            return lot_c
+
+        return along(cx, lx, sx, w, n % 2 == 0), along(cz, lz, sz, d, (n // 2) % 2 == 0)
+
     def city(self):
         buildings, props = [], []
         n = 0
         for (i, j) in self.built:
-            for (lx, lz, sx, sz) in self.lots(i, j):
+            for lot in self.lots(i, j):
+                lx, lz, sx, sz = lot
                 choice = self.pick_building(sx, sz)
                 if not choice:
                     continue
                 name, yaw = choice
                 n += 1
+                (fx, fz), height = BUILDINGS[name]
+                w, d = (fx, fz) if yaw in (0, 180) else (fz, fx)
+                lx, lz = self.frontage(i, j, lot, w, d, n)
                 buildings.append({"template": "Prefabs/Buildings/" + name, "id": self.id(),
                                   "name": "%s %d" % (name, n), "position": [r2(lx), 0, r2(lz)],
                                   "rotation": [0, yaw, 0]})
-                (fx, fz), height = BUILDINGS[name]
-                w, d = (fx, fz) if yaw in (0, 180) else (fz, fx)
                 if self.rng.random() < 0.6:  # something on the roof
                     px = lx + self.rng.uniform(-w / 4, w / 4)
                     pz = lz + self.rng.uniform(-d / 4, d / 4)
