@@ -6,7 +6,9 @@ table): blocks hold buildings (with props on roofs and against walls) or parks (
 near and far versions, a fountain effect, benches shown while the player is in the park); cars drive
 closed loops round blocks; humans patrol the pavements and a few guards chase the creature; spawn and
 food points stand at crossings; billboards face the camera; a river and a catch basin below the world
-remove what falls in. Templates are placed by path (assets/resources/Prefabs/README.md lists them).
+remove what falls in; unseen walls close the ground's edge. Buildings stand at their lots' street sides
+and spawn points look down a street into the city, so a creature running along a street reaches what
+lines it. Templates are placed by path (assets/resources/Prefabs/README.md lists them).
 
 Run from the repository root: python3 tools/gen_maps.py      (writes every map)
                               python3 tools/gen_maps.py "Hra 7"   (one map)
@@ -139,6 +141,7 @@ class Map:
         self.billboards()
         self.hazards()
         self.objects.append(self.obj("Room", tag="Room", active=False))
+        self.bounds()
         return {"objects": self.objects}
 
     def static_root(self):
@@ -154,6 +157,15 @@ class Map:
                 children.append(self.obj("Pavement %d-%d" % (i, j), (cx, 0, cz),
                                          [box_renderer((self.block + 3, 0.12, self.block + 3), colour, (0, 0.06, 0))]))
         self.objects.append(self.obj("Static", (0, 0, 0), [{"type": "StaticBatching"}], children))
+
+    def bounds(self):
+        """Unseen walls round the ground's edge: a creature that runs out of the city turns back instead of
+        stepping off into the void for the rest of its session."""
+        w, d, h = self.width + 40, self.depth + 40, 12
+        walls = [("North", (0, h / 2, d / 2 + 0.5), (w + 2, h, 1)), ("South", (0, h / 2, -d / 2 - 0.5), (w + 2, h, 1)),
+                 ("East", (w / 2 + 0.5, h / 2, 0), (1, h, d + 2)), ("West", (-w / 2 - 0.5, h / 2, 0), (1, h, d + 2))]
+        self.objects.append(self.obj("Bounds", (0, 0, 0), children=[
+            self.obj("Edge " + n, pos, [{"type": "BoxCollider", "size": list(size)}]) for n, pos, size in walls]))
 
     def setup(self):
         online = self.obj("OnlineOnly", (0, 0, 0), children=[
