@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -32,9 +32,18 @@ Result run_dino(const fs::path& script, const fs::path& data) {
 
 // The stored value of an int preference in the script's closing `dump prefs`, or -1.
 int dumped_int(const std::string& out, const std::string& key) {
-    std::smatch m;
-    if (std::regex_search(out, m, std::regex("\\n\\s*" + key + " = (-?\\d+)"))) return std::stoi(m[1]);
-    return -1;
+    std::string tag = "\n" + key + " = ";
+    size_t at = out.find(tag);
+    if (at == std::string::npos) {
+        tag = " " + key + " = ";
+        at = out.find(tag);
+    }
+    if (at == std::string::npos) return -1;
+    try {
+        return std::stoi(out.substr(at + tag.size()));
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 struct WorldSession : ::testing::TestWithParam<const char*> {};
