@@ -31,9 +31,6 @@ TEST(FreeRoamSession, CountdownAttacksEndBestScoreAndExperience) {
     fs::path data = fs::temp_directory_path() / ("dino-session-" + std::to_string(::getpid()));
     fs::remove_all(data);
     Result r = run_dino(fs::path(DINO_TEST_DIR) / "session_script.txt", data);
-    if (r.out.find("unknown component type 'kozaskript'") != std::string::npos ||
-        r.out.find("unknown component type 'ScenePrefabs'") != std::string::npos)
-        GTEST_SKIP() << "the runner does not register the game shell and free-roam types yet";
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("skore = "), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(data / "session-start.png") || fs::exists("session-start.png")) << r.out;

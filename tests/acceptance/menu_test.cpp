@@ -80,8 +80,6 @@ expect pref single == 1
 
 TEST(MenuAcceptance, PickASpeciesAndPairThenStartAMap) {
     Result r = run_dino(kPickAndPlay);
-    if (r.out.find("unknown component type 'menuskript'") != std::string::npos)
-        GTEST_SKIP() << "the runner does not register the shell's types yet";
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
