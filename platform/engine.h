@@ -174,6 +174,10 @@ struct BoundCall {
     Value arg;
 };
 
+// Calls each bound method. A call without an argument of its own gets `value`, or `sender` when the
+// method takes an object (a control passes itself).
+void invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value = {}, GameObject* sender = nullptr);
+
 class Event {
 public:
     std::vector<BoundCall> calls;  // set from asset files
