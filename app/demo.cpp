@@ -5,12 +5,37 @@
 #include <sstream>
 
 #include "app/runner.h"
+#include "freeroam/player/kozaskript.h"
+#include "freeroam/world/links.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
+#include "shell/game_controller.h"
 #include "shell/localization.h"
 
 namespace dino {
+
+namespace {
+// The score of each session that ended, by map: read at the end of every frame, since the creature
+// goes with its map when the next one loads (banks still land for a moment after the clock ends).
+struct SessionScore {
+    std::string map;
+    int score = 0;
+};
+std::vector<SessionScore> g_sessions;
+const void* g_session_creature = nullptr;
+
+void watch_sessions() {
+    auto* gc = RUzi::Skripty::GameController::Instance();
+    kozaskript* k = gc ? gc->PlayerKozaskript() : nullptr;
+    if (!k || !k->konec) return;
+    if (g_session_creature != k) {
+        g_session_creature = k;
+        g_sessions.push_back({eng::scenes::active().name, 0});
+    }
+    g_sessions.back().score = k->konecnySkore;
+}
+}  // namespace
 
 int demo(const RunOptions& opts) {
     RunOptions o = opts;
@@ -39,6 +64,13 @@ int demo(const RunOptions& opts) {
                     s.root_objects().size());
         std::fflush(stdout);
     });
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        eng::Engine::add_hook(eng::Phase::EndOfFrame, watch_sessions);
+    }
+    g_sessions.clear();
+    g_session_creature = nullptr;
     eng::scenes::load_now(eng::scenes::name_at(0));
     int rc = run_commands(*cmds, o);
     eng::Engine::quit();
@@ -53,6 +85,13 @@ int demo(const RunOptions& opts) {
         std::printf("\n  texts loaded in \"%s\" (%zu texts)",
                     shell::LocalizationManager::Instance().current_language().c_str(),
                     shell::LocalizationManager::Instance().database().size());
+    const freeroam::world::Losses& lost = freeroam::world::losses();
+    std::printf("\n  destroyed: %d buildings collapsed, %d cars exploded, %d humans knocked down",
+                lost.buildings, lost.cars, lost.humans);
+    for (const SessionScore& s : g_sessions)
+        std::printf("\n  session on \"%s\": konecnySkore %d", s.map.c_str(), s.score);
+    std::printf("\n  skore %d, xp %.3f, level %d", eng::prefs::get_int("skore"), eng::prefs::get_float("xp"),
+                eng::prefs::get_int("level"));
     std::printf("\n  log: %d warnings or errors, %d asset errors\n", warnings, eng::scenes::asset_errors());
     std::printf("  stored preferences:\n");
     std::istringstream dump(eng::prefs::dump());

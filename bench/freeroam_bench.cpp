@@ -1,5 +1,6 @@
-// One full frame of a free-roam session on the test map: the creature running forward under the
-// stick and attacking whenever its stamina allows, with the camera rig, HUD and physics in the frame.
+// One full frame of a free-roam session, on the test map and on the busiest generated map: the creature
+// running under the stick and attacking whenever its stamina allows, with the camera rig, HUD, world
+// and physics in the frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,7 +18,9 @@
 
 namespace {
 
-void BM_FreeRoamSessionFrame(benchmark::State& state) {
+// Boots the engine with a game controller (as the shell's boot scene leaves it), loads a map with the
+// creature the menu stored, and runs past the countdown with the stick held.
+RUzi::Skripty::GameController* start_session(const char* map, const char* creature, float turn) {
     dino::register_modules();
     shell::register_types();
     freeroam::register_types();
@@ -33,11 +36,22 @@ void BM_FreeRoamSessionFrame(benchmark::State& state) {
     eng::Engine::step(1.0f / 60);
     eng::prefs::set_int("single", 1);
     eng::prefs::set_int("sound", 1);
-    eng::prefs::set_string("dinoName", "Dime");
-    eng::scenes::load_now("TestHra");
+    eng::prefs::set_string("dinoName", creature);
+    eng::scenes::load_now(map);
     eng::Engine::run_for(3.2);  // past the countdown
     eng::input::set_axis("QvxJoystickVertical", 1);
-    eng::input::set_axis("QvxJoystickHorizontal", 0.4f);  // circles inside the map
+    eng::input::set_axis("QvxJoystickHorizontal", turn);  // circles through the map
+    return gc;
+}
+
+void end_session() {
+    eng::Engine::reset();
+    eng::prefs::close();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "dino-freeroam-bench");
+}
+
+// Frames of a running session: an attack every half second, the clock kept from running out.
+void run_frames(benchmark::State& state, RUzi::Skripty::GameController* gc) {
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 30 == 0) eng::input::press_key("Space");
@@ -45,10 +59,22 @@ void BM_FreeRoamSessionFrame(benchmark::State& state) {
         kozaskript* k = gc->PlayerKozaskript();
         if (k && k->timer < 5) k->timer = 200;  // keep the session running
     }
-    eng::Engine::reset();
-    eng::prefs::close();
-    std::filesystem::remove_all(dir);
+}
+
+void BM_FreeRoamSessionFrame(benchmark::State& state) {
+    auto* gc = start_session("TestHra", "Dime", 0.4f);
+    run_frames(state, gc);
+    end_session();
 }
 BENCHMARK(BM_FreeRoamSessionFrame)->Unit(benchmark::kMicrosecond);
+
+// The busiest of the nineteen maps (most buildings, cars and people) with the creature charging
+// through its streets, knocking things over and attacking: what a whole session costs per frame.
+void BM_BusiestMapSessionFrame(benchmark::State& state) {
+    auto* gc = start_session("Hra 19", "ankylosaurus", 0.15f);
+    run_frames(state, gc);
+    end_session();
+}
+BENCHMARK(BM_BusiestMapSessionFrame)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
 
 }  // namespace

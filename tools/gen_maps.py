@@ -6,7 +6,9 @@ table): blocks hold buildings (with props on roofs and against walls) or parks (
 near and far versions, a fountain effect, benches shown while the player is in the park); cars drive
 closed loops round blocks; humans patrol the pavements and a few guards chase the creature; spawn and
 food points stand at crossings; billboards face the camera; a river and a catch basin below the world
-remove what falls in. Templates are placed by path (assets/resources/Prefabs/README.md lists them).
+remove what falls in; unseen walls close the ground's edge. Buildings stand at their lots' street sides
+and spawn points look down a street into the city, so a creature running along a street reaches what
+lines it. Templates are placed by path (assets/resources/Prefabs/README.md lists them).
 
 Run from the repository root: python3 tools/gen_maps.py      (writes every map)
                               python3 tools/gen_maps.py "Hra 7"   (one map)
@@ -139,6 +141,7 @@ class Map:
         self.billboards()
         self.hazards()
         self.objects.append(self.obj("Room", tag="Room", active=False))
+        self.bounds()
         return {"objects": self.objects}
 
     def static_root(self):
@@ -155,6 +158,15 @@ class Map:
                                          [box_renderer((self.block + 3, 0.12, self.block + 3), colour, (0, 0.06, 0))]))
         self.objects.append(self.obj("Static", (0, 0, 0), [{"type": "StaticBatching"}], children))
 
+    def bounds(self):
+        """Unseen walls round the ground's edge: a creature that runs out of the city turns back instead of
+        stepping off into the void for the rest of its session."""
+        w, d, h = self.width + 40, self.depth + 40, 12
+        walls = [("North", (0, h / 2, d / 2 + 0.5), (w + 2, h, 1)), ("South", (0, h / 2, -d / 2 - 0.5), (w + 2, h, 1)),
+                 ("East", (w / 2 + 0.5, h / 2, 0), (1, h, d + 2)), ("West", (-w / 2 - 0.5, h / 2, 0), (1, h, d + 2))]
+        self.objects.append(self.obj("Bounds", (0, 0, 0), children=[
+            self.obj("Edge " + n, pos, [{"type": "BoxCollider", "size": list(size)}]) for n, pos, size in walls]))
+
     def setup(self):
         online = self.obj("OnlineOnly", (0, 0, 0), children=[
             self.obj("Arena Sign", (0, 8, -self.depth / 2 - 6), [box_renderer((12, 3, 0.3), (0.9, 0.2, 0.2, 1))])])
@@ -163,7 +175,7 @@ class Map:
         spots = [(i, j) for i in range(self.nx + 1) for j in range(self.nz + 1)]
         self.rng.shuffle(spots)
         n_spawn = max(3, min(8, len(spots) // 3))
-        spawn = [self.obj("Spawn %d" % (k + 1), (*self.xz(spots[k]), ), rotation=[0, self.rng.choice([0, 90, 180, 270]), 0])
+        spawn = [self.obj("Spawn %d" % (k + 1), (*self.xz(spots[k]), ), rotation=[0, self.rng.choice(self.inward(spots[k])), 0])
                  for k in range(n_spawn)]
         n_food = max(4, min(14, len(spots) - n_spawn))
         food = []
@@ -178,6 +190,12 @@ class Map:
             {"type": "typhry", "MPObjekty": [{"object": online["id"]}, {"object": single["id"]}],
              "CatMealSP": {"asset": "Prefabs/World/CatMeal"}, "GrandChild": {"object": food_root["id"]},
              "FPS": {"asset": "Prefabs/World/FPS"}}]))
+
+    def inward(self, crossing):
+        """Headings (yaw: 0 faces +z, 90 +x) of the streets that lead from a crossing into the city, so a
+        creature starting there looks down a street rather than off the edge of the map."""
+        i, j = crossing
+        return [yaw for yaw, ok in ((0, j < self.nz), (90, i < self.nx), (180, j > 0), (270, i > 0)) if ok]
 
     def xz(self, crossing):
         x, z = self.crossing(*crossing)
@@ -210,21 +228,45 @@ class Map:
         name, yaw, _ = self.rng.choices(fits, weights=[f[2] for f in fits])[0]
         return name, yaw
 
+    def frontage(self, i, j, lot, w, d, n):
+        """Where a w x d building stands in its lot: against the lot's street sides, WALL_GAP / 2 behind the
+        block's edge, so its hit zone (the trigger round its walls) reaches the pavement a creature runs
+        along. A lot with streets on both sides of an axis (the whole block's width) takes one of them by
+        the building's number."""
+        cx, cz = self.block_centre(i, j)
+        lx, lz, sx, sz = lot
+        half = self.block / 2
+
+        def along(centre, lot_c, lot_size, size, pick):
+            lo_street = abs((lot_c - lot_size / 2) - (centre - half)) < 1e-6
+            hi_street = abs((lot_c + lot_size / 2) - (centre + half)) < 1e-6
+            if lo_street and hi_street:
+                hi_street, lo_street = pick, not pick
+            if hi_street:
+                return lot_c + lot_size / 2 - WALL_GAP / 2 - size / 2
+            if lo_street:
+                return lot_c - lot_size / 2 + WALL_GAP / 2 + size / 2
+            return lot_c
+
+        return along(cx, lx, sx, w, n % 2 == 0), along(cz, lz, sz, d, (n // 2) % 2 == 0)
+
     def city(self):
         buildings, props = [], []
         n = 0
         for (i, j) in self.built:
-            for (lx, lz, sx, sz) in self.lots(i, j):
+            for lot in self.lots(i, j):
+                lx, lz, sx, sz = lot
                 choice = self.pick_building(sx, sz)
                 if not choice:
                     continue
                 name, yaw = choice
                 n += 1
+                (fx, fz), height = BUILDINGS[name]
+                w, d = (fx, fz) if yaw in (0, 180) else (fz, fx)
+                lx, lz = self.frontage(i, j, lot, w, d, n)
                 buildings.append({"template": "Prefabs/Buildings/" + name, "id": self.id(),
                                   "name": "%s %d" % (name, n), "position": [r2(lx), 0, r2(lz)],
                                   "rotation": [0, yaw, 0]})
-                (fx, fz), height = BUILDINGS[name]
-                w, d = (fx, fz) if yaw in (0, 180) else (fz, fx)
                 if self.rng.random() < 0.6:  # something on the roof
                     px = lx + self.rng.uniform(-w / 4, w / 4)
                     pz = lz + self.rng.uniform(-d / 4, d / 4)

@@ -116,6 +116,8 @@ void Destrukce_domu::KillMP() {
 void Destrukce_domu::Kill() {
     if (paid_) return;
     paid_ = true;
+    ++freeroam::world::losses().buildings;
+    log::info("building collapsed: " + game_object().name());
     retire_emitter();
     freeroam::world::add_pending_score(Skore * 4);
     // The explosion source only served the copies; it would otherwise stay in the world for good.

@@ -72,6 +72,8 @@ void explozeAuta::KillMP() {
     if (dead) return;  // a buffered call replayed after the local explosion explodes nothing twice
     freeroam::world::play_random_clip(audio.get(), Vybuch);
     dead = true;
+    ++freeroam::world::losses().cars;
+    log::info("car exploded: " + game_object().name());
     if (exploze) exploze->set_active(true);
     if (auto* rb = get_component<Rigidbody>()) rb->set_is_kinematic(true);
 }

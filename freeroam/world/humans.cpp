@@ -1,5 +1,6 @@
 #include "freeroam/world/humans.h"
 
+#include "freeroam/world/links.h"
 #include "platform/describe.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -44,7 +45,11 @@ void vypniPostavu::vypni() {
     if (AiStateMachine* m = machine()) m->health = 0;
     // One stand-up per knock-down: a blow while down neither restarts the first stand-up nor adds a
     // second one that would cut a later knock-down short.
-    if (!down_) invoke("zapni", kDownSeconds);
+    if (!down_) {
+        invoke("zapni", kDownSeconds);
+        ++freeroam::world::losses().humans;
+        log::info("human knocked down: " + game_object().name());
+    }
     down_ = true;
 }
 

@@ -31,6 +31,11 @@ void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_pt
     if (auto& c = clips[eng::Random::range(0, static_cast<int>(clips.size()))]) source->play_one_shot(c);
 }
 
+Losses& losses() {
+    static Losses counts;
+    return counts;
+}
+
 void add_pending_score(int score) {
     eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy", 0) + score);
 }

@@ -31,4 +31,12 @@ void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_pt
 // "SkoreDomy" is a pending score for the session's next poll: several payouts within one poll add up.
 void add_pending_score(int score);
 
+// What the world has lost since the engine's last reset: each counts once, when a building's collapse
+// ends, a car explodes, a standing human is knocked down. Each of these moments also writes one info
+// log line ("building collapsed: ", "car exploded: ", "human knocked down: " and the object's name).
+struct Losses {
+    int buildings = 0, cars = 0, humans = 0;
+};
+Losses& losses();
+
 }  // namespace freeroam::world

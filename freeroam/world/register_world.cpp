@@ -2,6 +2,7 @@
 
 #include "freeroam/world/buildings.h"
 #include "freeroam/world/cars.h"
+#include "freeroam/world/links.h"
 #include "freeroam/world/map_setup.h"
 #include "platform/describe.h"
 
@@ -21,7 +22,10 @@ void register_world_types() {
     eng::register_type<ocas>();
     eng::register_type<ExplosionDamage>();
     // The spawn holder is a scene singleton: a fresh world has none.
-    eng::Engine::add_reset_hook([] { SpawnController::Instance.reset(); });
+    eng::Engine::add_reset_hook([] {
+        SpawnController::Instance.reset();
+        losses() = {};
+    });
 }
 
 }  // namespace freeroam::world

@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "freeroam/register.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 
@@ -60,6 +61,21 @@ TEST_P(MapsTest, LoadsCleanAndHoldsTheWorld) {
     EXPECT_GE(count("Rigid", "Destrukce_domu"), 4) << map;
     EXPECT_GE(count("auto", "explozeAuta"), 4) << map;
     EXPECT_GE(count("male", "vypniPostavu") + count("female", "vypniPostavu"), 10) << map;
+    // Every spawn point looks down a street into the city: 30 m ahead there is still ground.
+    for (Transform* point : spawn->transform().children()) {
+        Vec3 ahead = point->position() + point->forward() * 30 + Vec3(0, 5, 0);
+        EXPECT_TRUE(physics::raycast(ahead, Vec3(0, -1, 0), 10)) << map << ": " << point->game_object().name();
+    }
+    // The ground's edge is closed: from just inside each side, a ray outwards meets a wall.
+    GameObject* ground = nullptr;
+    for (GameObject* g : all_objects(true))
+        if (g->name() == "Ground" && g->get_component<BoxCollider>()) ground = g;
+    ASSERT_TRUE(ground) << map;
+    Bounds b = ground->get_component<BoxCollider>()->bounds();
+    for (Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        Vec3 from = Vec3(b.center.x, 1, b.center.z) + Vec3(dir.x * (b.extents.x - 1), 0, dir.z * (b.extents.z - 1));
+        EXPECT_TRUE(physics::raycast(from, dir, 5)) << map << ": open edge towards " << dir.x << "," << dir.z;
+    }
     GameObject* room = nullptr;
     for (GameObject* g : all_objects(true))
         if (g->compare_tag("Room")) room = g;
