@@ -174,6 +174,10 @@ struct BoundCall {
     Value arg;
 };
 
+// Calls each bound method. A call without an argument of its own gets `value`, or `sender` when the
+// method takes an object (a control passes itself).
+void invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value = {}, GameObject* sender = nullptr);
+
 class Event {
 public:
     std::vector<BoundCall> calls;  // set from asset files
@@ -328,6 +332,9 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
     bool is_active_and_enabled() const;
+    // Destroyed at the end of this frame (or now): reachable still, but no longer part of the game.
+    bool is_destroying() const { return destroying_; }
+    uint64_t creation_order() const { return order_; }  // components run in this order
 
 private:
     friend class GameObject;
@@ -439,6 +446,7 @@ public:
     const Transform& transform() const { return transform_; }
     Scene* scene() const { return scene_; }
 
+    bool is_destroying() const { return destroying_; }
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_hier_; }
     void set_active(bool on);

@@ -45,9 +45,6 @@ enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
 // An event that carries a value (a toggle's state, a slider's value, a field's text). Calls bound in
 // asset files that give no argument of their own receive the value; a bound method that takes an
 // object receives the control's object. Listeners added in code receive the value.
-namespace detail {
-void invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value, GameObject* sender);
-}
 template <class T>
 class ValueEvent {
 public:
@@ -57,7 +54,7 @@ public:
     void remove_all_listeners() { listeners_.remove_all(); }
     size_t listener_count() const { return listeners_.count(); }
     void invoke(T value, GameObject* sender = nullptr) {
-        detail::invoke_bound_calls(event.calls, Value(value), sender);
+        invoke_bound_calls(event.calls, Value(value), sender);
         listeners_.invoke(value);
     }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "freeroam/player/player_movement.h"
-#include "freeroam/player/ragdolls.h"
+#include "freeroam/world/map_setup.h"
 #include "freeroam/player/stamina.h"
 #include "multiplayer/room_multiplayer_menu.h"
 #include "platform/animation.h"
@@ -325,7 +325,9 @@ void kozaskript::on_collision_enter(const Collision& c) {
     if (other->compare_tag("exploze")) effect(1);
     if (other->compare_tag("male") || other->compare_tag("female")) {
         bool male = other->compare_tag("male");
-        GameObject* ragdoll = freeroam::player::spawn_human_ragdoll(male, other->transform().position());
+        Vec3 at = other->transform().position();
+        GameObject* ragdoll = male ? InstantiateFromResources::InstantiateMaleRagdoll(at, Quat::identity())
+                                   : InstantiateFromResources::InstantiateFemaleRagdoll(at, Quat::identity());
         if (isSoundEnabled)
             if (auto* src = other->get_component<AudioSource>()) src->play();
         if (ragdoll) destroy(ragdoll, 4);

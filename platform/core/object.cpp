@@ -370,7 +370,8 @@ bool GameObject::broadcast_message(std::string_view method, Value arg, SendOptio
 
 // Events -----------------------------------------------------------------------------------------
 
-void Event::invoke() {
+void invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value, GameObject* sender) {
+    Ref<GameObject> from = sender;
     for (size_t i = 0; i < calls.size(); ++i) {
         BoundCall call = calls[i];  // a handler may edit the list
         GameObject* g = call.target.get();
@@ -378,20 +379,26 @@ void Event::invoke() {
             log::warning("bound call '" + call.method + "' has no target object");
             continue;
         }
-        int id = method_id(call.method);
         bool done = false;
         for (size_t k = 0; k < g->components().size(); ++k) {
             Component* c = g->components()[k].get();
-            if (EngineAccess::destroying(*c)) continue;
-            if (!call.component.empty() && (!c->type() || c->type()->name != call.component)) continue;
-            if (call_method(*c, id, call.arg)) {
-                done = true;
-                if (!call.component.empty()) break;
-            }
+            const TypeInfo* type = c->type();
+            if (!type || EngineAccess::destroying(*c)) continue;
+            if (!call.component.empty() && type->name != call.component) continue;
+            const MethodInfo* m = type->method(call.method);
+            if (!m) continue;
+            Value arg = call.arg;
+            if (std::holds_alternative<std::monostate>(arg)) arg = (m->param == 6 && from) ? Value(from) : value;
+            m->call(*c, arg);
+            done = true;
+            if (!call.component.empty()) break;
         }
-        if (!done)
-            log::error("bound call " + call.component + "." + call.method + " found no receiver on " + g->name());
+        if (!done) log::error("bound call " + call.component + "." + call.method + " found no receiver on " + g->name());
     }
+}
+
+void Event::invoke() {
+    invoke_bound_calls(calls);
     listeners_.invoke();
 }
 

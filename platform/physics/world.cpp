@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/core/world.h"
 #include "platform/describe.h"
 
 namespace eng {
@@ -131,9 +130,9 @@ eng::Collider* collider_of(const btCollisionObject* o, int child) {
 
 // Neither the component nor its object (nor a parent, which takes it along) is being destroyed.
 bool is_live(const Component* c) {
-    if (!c || EngineAccess::destroying(*c)) return false;
+    if (!c || c->is_destroying()) return false;
     for (const Transform* t = &c->transform(); t; t = t->parent())
-        if (EngineAccess::destroying(t->game_object())) return false;
+        if (t->game_object().is_destroying()) return false;
     return true;
 }
 

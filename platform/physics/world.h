@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/world.h"
 #include "platform/physics.h"
 
 namespace eng {
@@ -30,7 +29,7 @@ inline Quat quat(const btQuaternion& q) { return {float(q.x()), float(q.y()), fl
 inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // Proxies are kept in creation order, so a world built the same way steps the same way.
-inline uint64_t key(const Component& c) { return EngineAccess::order(c); }
+inline uint64_t key(const Component& c) { return c.creation_order(); }
 
 // Warns once per object about bad input.
 void warn_once(bool& flag, const std::string& text);

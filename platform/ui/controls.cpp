@@ -50,36 +50,6 @@ std::optional<Vec2> sprite_size(std::string_view sprite) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Bound calls with a value
-
-void detail::invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value, GameObject* sender) {
-    Ref<GameObject> from = sender;
-    for (size_t i = 0; i < calls.size(); ++i) {
-        BoundCall call = calls[i];  // a handler may edit the list
-        GameObject* g = call.target.get();
-        if (!g) {
-            log::warning("bound call '" + call.method + "' has no target object");
-            continue;
-        }
-        bool done = false;
-        for (size_t k = 0; k < g->components().size(); ++k) {
-            Component* c = g->components()[k].get();
-            const TypeInfo* type = c->type();
-            if (!type) continue;
-            if (!call.component.empty() && type->name != call.component) continue;
-            const MethodInfo* m = type->method(call.method);
-            if (!m) continue;
-            Value arg = call.arg;
-            if (std::holds_alternative<std::monostate>(arg)) arg = (m->param == 6 && from) ? Value(from) : value;
-            call_method(*c, call.method, arg);
-            done = true;
-            if (!call.component.empty()) break;
-        }
-        if (!done) log::error("bound call " + call.component + "." + call.method + " found no receiver on " + g->name());
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Geometry
 
 float Canvas::effective_scale() const {

@@ -2,38 +2,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "run_dino.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
+using Result = dino_test::RunResult;
 
 Result run_dino(const fs::path& script, const fs::path& data) {
-    std::string cmd = std::string(DINO_BINARY) + " --data-dir " + data.string() + " --script " + script.string() + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t k = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), k);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return dino_test::run_command(std::string(DINO_BINARY) + " --data-dir " + data.string() + " --script " + script.string());
 }
 
 TEST(FreeRoamSession, CountdownAttacksEndBestScoreAndExperience) {
     fs::path data = fs::temp_directory_path() / ("dino-session-" + std::to_string(::getpid()));
     fs::remove_all(data);
     Result r = run_dino(fs::path(DINO_TEST_DIR) / "session_script.txt", data);
-    if (r.out.find("unknown component type 'kozaskript'") != std::string::npos ||
-        r.out.find("unknown component type 'ScenePrefabs'") != std::string::npos)
-        GTEST_SKIP() << "the runner does not register the game shell and free-roam types yet";
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("skore = "), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(data / "session-start.png") || fs::exists("session-start.png")) << r.out;

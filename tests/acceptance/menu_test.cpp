@@ -1,40 +1,15 @@
 // The real main menu through the runner: pick a species and a human pair under the level locks,
 // start a map, and check the stored choice and the scene.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "run_dino.h"
+
 namespace {
-namespace fs = std::filesystem;
+using Result = dino_test::RunResult;
 
-struct Result {
-    int code;
-    std::string out;
-};
-
-Result run_dino(const std::string& script) {
-    static int n = 0;
-    fs::path dir = fs::temp_directory_path() / ("dino-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(DINO_BINARY) + " --data-dir " + (dir / "data").string() + " --script " +
-                      (dir / "s.txt").string() + " 2>&1";
-    Result r{0, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t k = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), k);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    fs::remove_all(dir);
-    return r;
-}
+Result run_dino(const std::string& script) { return dino_test::run_script(script); }
 
 constexpr const char* kPickAndPlay = R"(# boot, then the menu
 until scene LoadingStart within 3
@@ -80,8 +55,6 @@ expect pref single == 1
 
 TEST(MenuAcceptance, PickASpeciesAndPairThenStartAMap) {
     Result r = run_dino(kPickAndPlay);
-    if (r.out.find("unknown component type 'menuskript'") != std::string::npos)
-        GTEST_SKIP() << "the runner does not register the shell's types yet";
     EXPECT_EQ(r.code, 0) << r.out;
 }
 

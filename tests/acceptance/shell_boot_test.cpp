@@ -2,41 +2,19 @@
 // along, and the texts are those of the device language on a fresh installation, or of the language
 // the player chose.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "run_dino.h"
+
 namespace {
-namespace fs = std::filesystem;
+using Result = dino_test::RunResult;
 
-struct Result {
-    int code;
-    std::string out;
-};
-
+// The device language comes from the locale; the test picks it, so LANGUAGE and LC_MESSAGES are cleared.
 Result run_dino(const std::string& env, const std::string& script) {
-    static int n = 0;
-    fs::path dir = fs::temp_directory_path() / ("dino-shell-boot-" + std::to_string(getpid()) + "-" + std::to_string(++n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "s.txt") << script;
-    std::string cmd = "env LANGUAGE= LC_MESSAGES= " + env + " " + DINO_BINARY + " --data-dir " + (dir / "data").string() +
-                      " --script " + (dir / "s.txt").string() + " 2>&1";
-    Result r{0, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t k = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), k);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    fs::remove_all(dir);
-    return r;
+    return dino_test::run_script(script, "", "LANGUAGE= LC_MESSAGES= " + env);
 }
 
-// Until the runner registers the shell's types, the boot scene's controller cannot load.
 TEST(ShellBoot, FreshInstallationBootsIntoTheMenuInTheDeviceLanguage) {
     Result r = run_dino("LC_ALL=de_DE.UTF-8", R"(expect scene Boot
 expect exists /GameController

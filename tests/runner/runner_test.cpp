@@ -1,37 +1,19 @@
 // The runner as a user drives it: real scripts, the real binary, exit codes and messages.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "app/runner.h"
+#include "run_dino.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = dino_test::RunResult;
 
 Result run_dino(const std::string& script, const std::string& extra = "") {
-    static int n = 0;
-    fs::path dir = fs::temp_directory_path() / ("dino-runner-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(DINO_BINARY) + " --quiet --data-dir " + (dir / "data").string() + " --script " +
-                      (dir / "s.txt").string() + " " + extra + " 2>&1";
-    Result r{0, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t k = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), k);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    fs::remove_all(dir);
-    return r;
+    return dino_test::run_script(script, "--quiet " + extra);
 }
 
 TEST(Runner, ExpectFormsHoldOnABootedGame) {
