@@ -79,15 +79,18 @@ OrbitMotor* active_orbit(const Ref<CameraRig>& rig, const std::string& fallback_
         if (auto* m = r->find_motor<OrbitMotor>(r->start_motor)) return m;
     return r->active_motor() ? nullptr : r->find_motor_of_type<OrbitMotor>();
 }
+
+// The rig on the component's own object; logs when there is none.
+CameraRig* own_rig(Behaviour& self, Ref<CameraRig>& slot) {
+    slot = self.get_component<CameraRig>();
+    if (!slot) log::warning(self.describe_self() + ": no camera rig on this object");
+    return slot.get();
+}
 }  // namespace
 
 void RigmoCameraTransitions::start() {
-    cameraController = get_component<CameraRig>();
-    CameraRig* rig = cameraController.get();
-    if (!rig) {
-        log::warning(describe_self() + ": no camera rig on this object");
-        return;
-    }
+    CameraRig* rig = own_rig(*this, cameraController);
+    if (!rig) return;
     yawPitchMotor = active_orbit(cameraController);
     anchorOffsetDefault = rig->anchor_offset;
     cameramotorTransitionToDefault = rig->find_motor<TransitionMotor>("ToDefault");
@@ -158,12 +161,8 @@ void RigmoCameraTransitions::describe(TypeBuilder<RigmoCameraTransitions>& t) {
 // Pitch control: look-up motor while the orbit pitch is negative
 
 void RigmoCameraPitchControl::start() {
-    cameraController = get_component<CameraRig>();
-    CameraRig* rig = cameraController.get();
-    if (!rig) {
-        log::warning(describe_self() + ": no camera rig on this object");
-        return;
-    }
+    CameraRig* rig = own_rig(*this, cameraController);
+    if (!rig) return;
     yawPitchMotor = active_orbit(cameraController);
     anchorOffsetDefault = rig->anchor_offset;
     cameraMotorDefault = rig->find_motor<TransitionMotor>("To3rdDefault");

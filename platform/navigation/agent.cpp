@@ -33,6 +33,15 @@ struct NavAgentState {
     NavAgentState() { corridor.init(kMaxPath); }
 };
 
+// Puts the agent's corridor on the polygon `ref` at `at`, on the current mesh.
+static void settle_on(NavAgentState& s, dtPolyRef ref, Vec3 at) {
+    float p[3];
+    nav::to_f(at, p);
+    s.corridor.reset(ref, p);
+    s.generation = nav::world().generation;
+    s.located = true;
+}
+
 struct NavAgentAccess {
     static bool locate(NavMeshAgent& a) {
         NavAgentState& s = *a.state_;
@@ -53,11 +62,7 @@ struct NavAgentAccess {
         Vec3 nearest;
         dtPolyRef ref = nav::nearest_poly(pos, ext, &nearest);
         if (!ref) return false;
-        float p[3];
-        nav::to_f(nearest, p);
-        s.corridor.reset(ref, p);
-        s.generation = nav::world().generation;
-        s.located = true;
+        settle_on(s, ref, nearest);
         s.warned_nan = false;
         if (Vec3::distance(pos, nearest) > 1e-4f) a.transform().set_position(nearest);
         if (s.wants_destination) a.set_destination(a.destination_);
@@ -162,11 +167,7 @@ bool NavMeshAgent::warp(Vec3 position) {
     Vec3 nearest;
     dtPolyRef ref = nav::nearest_poly(position, kNearExtents, &nearest);
     if (!ref) return false;
-    float p[3];
-    nav::to_f(nearest, p);
-    s.corridor.reset(ref, p);
-    s.generation = nav::world().generation;
-    s.located = true;
+    settle_on(s, ref, nearest);
     s.has_path = false;
     s.wants_destination = false;
     s.remaining = 0;
