@@ -1,35 +1,20 @@
 // Per-frame cost of the engine core: updates, delayed calls, routines, messages, templates, scene loads.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/alloc_count.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 
 using namespace eng;
 
-// The replacements below pair malloc with free; g++ cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations, so each frame benchmark reports how many it makes in steady state.
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 // Runs frames and reports allocations per frame next to the time.
 void frames(benchmark::State& st) {
-    long long before = g_allocations.load();
+    long long before = bench::allocations.load();
     for (auto _ : st) Engine::step(1 / 60.f);
     st.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(st.iterations()));
+        benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(st.iterations()));
 }
 
 struct Ticker : Behaviour {

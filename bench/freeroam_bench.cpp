@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/services.h"
+#include "bench/alloc_count.h"
 #include "freeroam/player/kozaskript.h"
 #include "freeroam/register.h"
 #include "platform/engine.h"
@@ -53,12 +54,15 @@ void end_session() {
 // Frames of a running session: an attack every half second, the clock kept from running out.
 void run_frames(benchmark::State& state, RUzi::Skripty::GameController* gc) {
     int frame = 0;
+    long long before = bench::allocations.load();
     for (auto _ : state) {
         if (++frame % 30 == 0) eng::input::press_key("Space");
         eng::Engine::step(1.0f / 60);
-        kozaskript* k = gc->PlayerKozaskript();
+        auto* k = dynamic_cast<kozaskript*>(gc->PlayerKozaskript());
         if (k && k->timer < 5) k->timer = 200;  // keep the session running
     }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 
 void BM_FreeRoamSessionFrame(benchmark::State& state) {
@@ -76,5 +80,35 @@ void BM_BusiestMapSessionFrame(benchmark::State& state) {
     end_session();
 }
 BENCHMARK(BM_BusiestMapSessionFrame)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+
+// The first and a middling map, to show how the frame's cost grows with the map.
+void BM_FirstMapSessionFrame(benchmark::State& state) {
+    auto* gc = start_session("Hra", "ankylosaurus", 0.15f);
+    run_frames(state, gc);
+    end_session();
+}
+BENCHMARK(BM_FirstMapSessionFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_MiddleMapSessionFrame(benchmark::State& state) {
+    auto* gc = start_session("Hra 10", "ankylosaurus", 0.15f);
+    run_frames(state, gc);
+    end_session();
+}
+BENCHMARK(BM_MiddleMapSessionFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Loading the busiest map as the menu does, up to its first frame having run.
+void BM_BusiestMapLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        start_session("TestHra", "ankylosaurus", 0);
+        state.ResumeTiming();
+        eng::scenes::load_now("Hra 19");
+        eng::Engine::step(1.0f / 60);
+        state.PauseTiming();
+        end_session();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BusiestMapLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

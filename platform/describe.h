@@ -395,6 +395,14 @@ uint32_t callback_bits() {
     if constexpr (!std::is_same_v<decltype(&T::on_gui), void (Component::*)()>) b |= kOnGui;
     if constexpr (!std::is_same_v<decltype(&T::on_application_pause), void (Component::*)(bool)>) b |= kAppPause;
     if constexpr (!std::is_same_v<decltype(&T::on_application_quit), void (Component::*)()>) b |= kAppQuit;
+    using OnTrigger = void (Component::*)(Collider&);
+    using OnCollision = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::on_trigger_enter), OnTrigger>) b |= kTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::on_trigger_stay), OnTrigger>) b |= kTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::on_trigger_exit), OnTrigger>) b |= kTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::on_collision_enter), OnCollision>) b |= kCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::on_collision_stay), OnCollision>) b |= kCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::on_collision_exit), OnCollision>) b |= kCollisionExit;
     return b;
 }
 }  // namespace detail

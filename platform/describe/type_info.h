@@ -35,6 +35,9 @@ struct MethodInfo {
 
 enum CallbackBits : uint32_t {
     kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kOnGui = 8, kAppPause = 16, kAppQuit = 32,
+    // Contact callbacks: physics delivers a contact event only to components whose type has the bit.
+    kTriggerEnter = 64, kTriggerStay = 128, kTriggerExit = 256,
+    kCollisionEnter = 512, kCollisionStay = 1024, kCollisionExit = 2048,
 };
 
 struct TypeInfo {

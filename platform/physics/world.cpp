@@ -44,6 +44,63 @@ World::~World() {
 }
 
 World* world() { return g_world.get(); }
+
+// ---------------------------------------------------------------------------------------------
+// The pair table
+
+size_t PairTable::slot_of(const PairKey& k) const {
+    uint64_t h = k.first * 0x9E3779B97F4A7C15ull ^ (k.second + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return size_t(h) & (slots_.size() - 1);
+}
+
+PairState* PairTable::find(const PairKey& k) {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = slot_of(k);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[i];
+        if (!s.used) return nullptr;
+        if (s.key == k) return &s.state;
+    }
+}
+
+PairState& PairTable::insert(const PairKey& k) {
+    if (PairState* s = find(k)) return *s;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    size_t i = slot_of(k);
+    while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+    slots_[i].used = true;
+    slots_[i].key = k;
+    slots_[i].state = PairState{};
+    ++count_;
+    return slots_[i].state;
+}
+
+void PairTable::erase(const PairKey& k) {
+    if (slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    size_t i = slot_of(k);
+    while (slots_[i].used && !(slots_[i].key == k)) i = (i + 1) & mask;
+    if (!slots_[i].used) return;
+    // Shift later entries of the run back so every entry stays reachable from its home slot.
+    for (size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
+        size_t home = slot_of(slots_[j].key);
+        bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (between) continue;
+        slots_[i] = std::move(slots_[j]);
+        i = j;
+    }
+    slots_[i].used = false;
+    slots_[i].state = PairState{};
+    --count_;
+}
+
+void PairTable::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    count_ = 0;
+    for (auto& s : old)
+        if (s.used) insert(s.key) = std::move(s.state);
+}
 World& ensure_world() {
     if (!g_world) g_world = std::make_unique<World>();
     return *g_world;
@@ -574,11 +631,10 @@ void write_back(World& w) {
         if (p->object && p->body && !p->dirty) sync_standalone(w, *p);
 }
 
-struct Event {
-    enum Type : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit } type;
-    Ref<eng::Collider> self, other;
-    std::shared_ptr<Collision> collision;  // collision events only
-};
+enum ContactEvent : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+constexpr uint32_t kEventBits[] = {kTriggerEnter, kTriggerStay, kTriggerExit,
+                                   kCollisionEnter, kCollisionStay, kCollisionExit};
 
 // Velocities as they were going into the step, so an impact reads as an impact.
 Vec3 velocity_at(const eng::Collider& c) {
@@ -602,124 +658,229 @@ bool collision_reports(const eng::Collider& a, const eng::Collider& b) {
     return (ca && b.attached_rigidbody()) || (cb && a.attached_rigidbody());
 }
 
-void deliver(const Event& e) {
+// Whether a component on the collider's object, or on the object of its body, overrides the callback.
+bool has_listener(const eng::Collider& self, uint32_t bit) {
+    auto listens = [bit](const GameObject& g) {
+        for (auto& c : g.components()) {
+            const TypeInfo* t = c->type();
+            if (!t || (t->callbacks & bit)) return true;
+        }
+        return false;
+    };
+    const GameObject& g = self.game_object();
+    if (listens(g)) return true;
+    if (Rigidbody* rb = self.attached_rigidbody())
+        if (&rb->game_object() != &g && listens(rb->game_object())) return true;
+    return false;
+}
+
+// To every component that overrides the callback, on the collider's object and its body's object.
+// Receivers are gathered before any is called; one that goes away meanwhile is skipped.
+void deliver(ContactBuffers& buf, const ContactBuffers::Event& e) {
     eng::Collider* self = e.self.get();
     eng::Collider* other = e.other.get();
     if (!self || !other || !is_live(self) || !is_live(other)) return;
-    std::vector<GameObject*> targets{&self->game_object()};
+    const uint32_t bit = kEventBits[e.type];
+    GameObject* targets[2] = {&self->game_object(), nullptr};
     if (Rigidbody* rb = self->attached_rigidbody())
-        if (&rb->game_object() != targets[0]) targets.push_back(&rb->game_object());
+        if (&rb->game_object() != targets[0]) targets[1] = &rb->game_object();
     for (GameObject* g : targets) {
-        std::vector<Ref<Component>> comps;
-        for (Component* c : g->get_components<Component>()) comps.emplace_back(c);
-        for (auto& ref : comps) {
-            Component* c = ref.get();
+        if (!g) continue;
+        const size_t base = buf.receivers.size();
+        for (auto& c : g->components()) {
+            if (c->is_destroying()) continue;
+            const TypeInfo* t = c->type();
+            if (!t || (t->callbacks & bit)) buf.receivers.emplace_back(c.get());
+        }
+        for (size_t i = base; i < buf.receivers.size(); ++i) {
+            Component* c = buf.receivers[i].get();
             if (!c || !is_live(c)) continue;
             other = e.other.get();
-            if (!other) return;
+            if (!other) break;
+            const Collision* col = e.collision >= 0 ? &buf.collisions[size_t(e.collision)] : nullptr;
             switch (e.type) {
-                case Event::TriggerEnter: c->on_trigger_enter(*other); break;
-                case Event::TriggerStay: c->on_trigger_stay(*other); break;
-                case Event::TriggerExit: c->on_trigger_exit(*other); break;
-                case Event::CollisionEnter: c->on_collision_enter(*e.collision); break;
-                case Event::CollisionStay: c->on_collision_stay(*e.collision); break;
-                case Event::CollisionExit: c->on_collision_exit(*e.collision); break;
+                case TriggerEnter: c->on_trigger_enter(*other); break;
+                case TriggerStay: c->on_trigger_stay(*other); break;
+                case TriggerExit: c->on_trigger_exit(*other); break;
+                case CollisionEnter: c->on_collision_enter(*col); break;
+                case CollisionStay: c->on_collision_stay(*col); break;
+                case CollisionExit: c->on_collision_exit(*col); break;
             }
         }
+        buf.receivers.resize(base);
+        if (!e.other.get()) return;
     }
 }
 
-std::shared_ptr<Collision> make_collision(const eng::Collider& other, Vec3 rel) {
-    auto col = std::make_shared<Collision>();
-    col->collider = const_cast<eng::Collider*>(&other);
-    col->rigidbody = other.attached_rigidbody();
-    col->game_object = &other.game_object();
-    col->relative_velocity = rel;
-    return col;
+// A collision record from the pool, describing the other side.
+int make_collision(ContactBuffers& buf, const eng::Collider& other, Vec3 rel) {
+    if (buf.collisions_used == buf.collisions.size()) buf.collisions.emplace_back();
+    Collision& col = buf.collisions[buf.collisions_used];
+    col.collider = const_cast<eng::Collider*>(&other);
+    col.rigidbody = other.attached_rigidbody();
+    col.game_object = &other.game_object();
+    col.relative_velocity = rel;
+    col.contacts.clear();
+    return int(buf.collisions_used++);
 }
 
-void report_contacts(World& w) {
-    struct Touch {
-        eng::Collider* a;
-        eng::Collider* b;
-        bool trigger;
-        std::vector<ContactPoint> on_a;  // normals pushing a away from b
-    };
-    std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+// The collider behind one side of a contact point.
+eng::Collider* side_collider(const btCollisionObject* o, const Owner* owner, int child) {
+    if (owner->owner_kind == Owner::Collider) return static_cast<const ColliderProxy*>(owner)->collider;
+    return collider_of(o, child);
+}
+
+void report_contacts(World& w, ContactBuffers& buf) {
+    const uint32_t step = ++w.step_count;
+    buf.touches.clear();
+    buf.raw.clear();
+    buf.events.clear();
+    buf.exits.clear();
+    buf.collisions_used = 0;
+
+    // Touching pairs, one manifold at a time: a manifold's points usually share one pair of colliders,
+    // so its checks run once per pair met, not once per point.
     int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
         int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        auto* w0 = static_cast<const Owner*>(o0->getUserPointer());
+        auto* w1 = static_cast<const Owner*>(o1->getUserPointer());
+        if (!w0 || !w1) continue;
+        eng::Collider* last_a = nullptr;
+        eng::Collider* last_b = nullptr;
+        int touch = -1;       // the last pair's touch, or -1 when it reports nothing
+        bool trigger = false;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            eng::Collider* a = collider_of(m->getBody0(), pt.m_index0);
-            eng::Collider* b = collider_of(m->getBody1(), pt.m_index1);
+            eng::Collider* a = side_collider(o0, w0, pt.m_index0);
+            eng::Collider* b = side_collider(o1, w1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            bool trigger = a->is_trigger() || b->is_trigger();
+            if (a != last_a || b != last_b) {
+                last_a = a;
+                last_b = b;
+                touch = -1;
+                trigger = a->is_trigger() || b->is_trigger();
+                if (!layers_collide(a->game_object().layer(), b->game_object().layer())) {
+                    touch = -2;
+                } else {
+                    bool swap = key(*b) < key(*a);
+                    PairKey k = swap ? PairKey(key(*b), key(*a)) : PairKey(key(*a), key(*b));
+                    if (PairState* s = w.pairs.find(k); s && s->seen_step == step) touch = s->touch;
+                    else touch = -3 - int(swap);  // not yet met this step: decided at its first touching point
+                }
+            }
+            if (touch == -2) continue;
             if (trigger ? pt.getDistance() >= 0 : pt.getDistance() > kTouch) continue;
-            if (!layers_collide(a->game_object().layer(), b->game_object().layer())) continue;
-            bool swap = key(*b) < key(*a);
-            auto k = swap ? std::make_pair(key(*b), key(*a)) : std::make_pair(key(*a), key(*b));
-            auto it = now.find(k);
-            if (it == now.end()) {
-                if (!trigger && !collision_reports(*a, *b)) continue;
-                it = now.emplace(k, Touch{swap ? b : a, swap ? a : b, trigger, {}}).first;
+            if (touch <= -3) {
+                bool swap = touch == -4;
+                if (!trigger && !collision_reports(*a, *b)) {
+                    touch = -2;  // the same colliders give the same answer for the manifold's other points
+                    continue;
+                }
+                PairKey k = swap ? PairKey(key(*b), key(*a)) : PairKey(key(*a), key(*b));
+                PairState* s = w.pairs.find(k);
+                bool fresh = !s || s->trigger != trigger;
+                if (!s) s = &w.pairs.insert(k);
+                s->a = swap ? b : a;
+                s->b = swap ? a : b;
+                s->trigger = trigger;
+                s->seen_step = step;
+                s->touch = touch = int(buf.touches.size());
+                buf.touches.push_back({k, swap ? b : a, swap ? a : b, trigger, fresh});
             }
             if (!trigger) {
                 Vec3 normal = vec(pt.m_normalWorldOnB);  // points from body1 towards body0
                 Vec3 point = (vec(pt.getPositionWorldOnA()) + vec(pt.getPositionWorldOnB())) * 0.5f;
-                // on_a wants normals pushing the pair's first collider away from the second.
-                bool first_is_body0 = it->second.a == a;
-                it->second.on_a.push_back({point, first_is_body0 ? normal : -normal, float(pt.getDistance())});
+                // Normals pushing the pair's first collider away from the second.
+                bool first_is_body0 = buf.touches[size_t(touch)].a == a;
+                buf.raw.push_back({touch, {point, first_is_body0 ? normal : -normal, float(pt.getDistance())}});
             }
         }
     }
 
-    std::vector<Event> events;
-    for (auto& [k, t] : now) {
-        auto it = w.pairs.find(k);
-        bool fresh = it == w.pairs.end() || it->second.trigger != t.trigger;
-        if (it == w.pairs.end()) it = w.pairs.emplace(k, PairState{}).first;
-        it->second.a = t.a;
-        it->second.b = t.b;
-        it->second.trigger = t.trigger;
-        it->second.seen = true;
-        if (t.trigger) {
-            auto type = fresh ? Event::TriggerEnter : Event::TriggerStay;
-            events.push_back({type, t.a, t.b, nullptr});
-            events.push_back({type, t.b, t.a, nullptr});
-        } else {
-            auto type = fresh ? Event::CollisionEnter : Event::CollisionStay;
-            Vec3 rel = velocity_at(*t.a) - velocity_at(*t.b);
-            auto ca = make_collision(*t.b, rel);
-            ca->contacts = t.on_a;
-            auto cb = make_collision(*t.a, -rel);
-            for (auto& c : t.on_a) cb->contacts.push_back({c.point, -c.normal, c.separation});
-            events.push_back({type, t.a, t.b, ca});
-            events.push_back({type, t.b, t.a, cb});
-        }
+    // Points grouped by pair, in the order they were found.
+    buf.fill.assign(buf.touches.size(), 0);
+    for (auto& [t, p] : buf.raw) ++buf.touches[size_t(t)].count;
+    uint32_t at = 0;
+    for (size_t t = 0; t < buf.touches.size(); ++t) {
+        buf.touches[t].first = at;
+        at += buf.touches[t].count;
     }
-    for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-        if (it->second.seen) {
-            it->second.seen = false;
-            ++it;
-            continue;
-        }
-        PairState& s = it->second;
-        // A destroyed side leaves quietly; a disabled one still hears the exit.
-        if (s.a && s.b) {
-            if (s.trigger) {
-                events.push_back({Event::TriggerExit, s.a, s.b, nullptr});
-                events.push_back({Event::TriggerExit, s.b, s.a, nullptr});
-            } else {
-                Vec3 rel = velocity_at(*s.a) - velocity_at(*s.b);
-                events.push_back({Event::CollisionExit, s.a, s.b, make_collision(*s.b, rel)});
-                events.push_back({Event::CollisionExit, s.b, s.a, make_collision(*s.a, -rel)});
+    buf.points.resize(buf.raw.size());
+    for (auto& [t, p] : buf.raw) {
+        const auto& tc = buf.touches[size_t(t)];
+        buf.points[tc.first + buf.fill[size_t(t)]++] = p;
+    }
+
+    // Events in the pairs' order, whatever the order the physics library found them in.
+    std::sort(buf.touches.begin(), buf.touches.end(), [](auto& x, auto& y) { return x.key < y.key; });
+    for (const auto& t : buf.touches) {
+        if (t.trigger) {
+            uint8_t type = t.fresh ? TriggerEnter : TriggerStay;
+            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a, t.b, -1});
+            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b, t.a, -1});
+        } else {
+            uint8_t type = t.fresh ? CollisionEnter : CollisionStay;
+            bool la = has_listener(*t.a, kEventBits[type]), lb = has_listener(*t.b, kEventBits[type]);
+            if (!la && !lb) continue;
+            Vec3 rel = velocity_at(*t.a) - velocity_at(*t.b);
+            if (la) {
+                int ca = make_collision(buf, *t.b, rel);
+                auto& cs = buf.collisions[size_t(ca)].contacts;
+                cs.assign(buf.points.begin() + t.first, buf.points.begin() + t.first + t.count);
+                buf.events.push_back({type, t.a, t.b, ca});
+            }
+            if (lb) {
+                int cb = make_collision(buf, *t.a, -rel);
+                auto& cs = buf.collisions[size_t(cb)].contacts;
+                for (uint32_t i = t.first; i < t.first + t.count; ++i)
+                    cs.push_back({buf.points[i].point, -buf.points[i].normal, buf.points[i].separation});
+                buf.events.push_back({type, t.b, t.a, cb});
             }
         }
-        it = w.pairs.erase(it);
     }
-    for (const Event& e : events) deliver(e);
+
+    // Pairs that stopped touching, in the pairs' order.
+    w.pairs.for_each([&](const PairKey& k, PairState& s) {
+        if (s.seen_step != step) buf.exits.emplace_back(k, s);
+    });
+    std::sort(buf.exits.begin(), buf.exits.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [k, s] : buf.exits) {
+        w.pairs.erase(k);
+        // A destroyed side leaves quietly; a disabled one still hears the exit.
+        eng::Collider* a = s.a.get();
+        eng::Collider* b = s.b.get();
+        if (!a || !b) continue;
+        if (s.trigger) {
+            if (has_listener(*a, kTriggerExit)) buf.events.push_back({TriggerExit, s.a, s.b, -1});
+            if (has_listener(*b, kTriggerExit)) buf.events.push_back({TriggerExit, s.b, s.a, -1});
+        } else {
+            bool la = has_listener(*a, kCollisionExit), lb = has_listener(*b, kCollisionExit);
+            if (!la && !lb) continue;
+            Vec3 rel = velocity_at(*a) - velocity_at(*b);
+            if (la) buf.events.push_back({CollisionExit, s.a, s.b, make_collision(buf, *b, rel)});
+            if (lb) buf.events.push_back({CollisionExit, s.b, s.a, make_collision(buf, *a, -rel)});
+        }
+    }
+    for (const auto& e : buf.events) deliver(buf, e);
+}
+
+void report_contacts(World& w) {
+    // A handler that steps the world again reports into buffers of its own.
+    if (w.reporting > 0) {
+        ContactBuffers nested;
+        ++w.reporting;
+        report_contacts(w, nested);
+        --w.reporting;
+        return;
+    }
+    ++w.reporting;
+    report_contacts(w, w.contacts);
+    --w.reporting;
 }
 }  // namespace
 
@@ -806,7 +967,7 @@ Stats stats() {
     s.colliders = int(w->colliders.size());
     s.bodies = int(w->bodies.size());
     for (auto& [k, j] : w->joints) s.joints += j->constraint != nullptr;
-    for (auto& [k, p] : w->pairs) (p.trigger ? s.trigger_pairs : s.collision_pairs)++;
+    w->pairs.for_each([&](const phys::PairKey&, const phys::PairState& p) { (p.trigger ? s.trigger_pairs : s.collision_pairs)++; });
     return s;
 }
 

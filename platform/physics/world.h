@@ -100,7 +100,61 @@ struct PairFilter : btOverlapFilterCallback {
 struct PairState {
     Ref<eng::Collider> a, b;
     bool trigger = false;
-    bool seen = false;
+    uint32_t seen_step = 0;  // the last step that found the pair touching
+    int touch = -1;          // its entry in that step's touch list
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;  // the colliders' creation orders, smaller first
+
+// The pairs in contact, in an open-addressing table (linear probing, deletion by shifting back):
+// lookups without hashing into nodes and, once grown to the map's size, no allocation.
+class PairTable {
+public:
+    PairState* find(const PairKey& k);
+    PairState& insert(const PairKey& k);  // a default state when new
+    void erase(const PairKey& k);
+    size_t size() const { return count_; }
+    template <class F> void for_each(F&& f) {
+        for (auto& s : slots_)
+            if (s.used) f(s.key, s.state);
+    }
+
+private:
+    struct Slot {
+        PairKey key;
+        PairState state;
+        bool used = false;
+    };
+    size_t slot_of(const PairKey& k) const;
+    void grow();
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+// What one step's contact report works in; kept between steps so a steady step allocates nothing.
+struct ContactBuffers {
+    struct Touch {
+        PairKey key;
+        eng::Collider* a;  // key order
+        eng::Collider* b;
+        bool trigger;
+        bool fresh;
+        uint32_t first = 0, count = 0;  // its points in `points`, after grouping
+    };
+    struct Event {
+        uint8_t type;  // ContactEvent
+        Ref<eng::Collider> self, other;
+        int collision = -1;  // index into `collisions` for collision events
+    };
+    std::vector<Touch> touches;
+    std::vector<std::pair<int, ContactPoint>> raw;  // touch index, point on the pair's first collider
+    std::vector<ContactPoint> points;
+    std::vector<uint32_t> fill;
+    std::vector<std::pair<PairKey, PairState>> exits;
+    std::vector<Event> events;
+    std::vector<Collision> collisions;
+    size_t collisions_used = 0;
+    std::vector<Ref<Component>> receivers;
 };
 
 struct World {
@@ -115,7 +169,10 @@ struct World {
     std::map<uint64_t, std::unique_ptr<ColliderProxy>> colliders;
     std::map<uint64_t, std::unique_ptr<BodyProxy>> bodies;
     std::map<uint64_t, std::unique_ptr<JointProxy>> joints;
-    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+    PairTable pairs;
+    uint32_t step_count = 0;
+    ContactBuffers contacts;
+    int reporting = 0;  // contact reports under way (a handler may step the world again)
     bool dirty = true;
 };
 
