@@ -43,8 +43,10 @@ private:
         SplineMode mode = SplineMode::CatmullRom;
         std::vector<float> cum;  // cumulative length at each sample
         std::vector<Vec3> samples;
+        std::vector<Vec3> scratch;  // the points as read this time, compared with pts
     };
     const Table& table() const;
+    void gather_world_points(std::vector<Vec3>& out) const;
     Vec3 segment_point(const std::vector<Vec3>& p, int seg, float u) const;
     mutable Table table_;
 };

@@ -510,6 +510,7 @@ void EngineAccess::destroy_object_now(GameObject& g, bool immediate) {
         auto& kids = p->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), &g.transform_), kids.end());
         g.transform_.parent_ = nullptr;
+        g.transform_.touched();
     }
     w.lists_dirty = true;  // compaction drops torn-down objects from the list before freeing them
     if (immediate) {

@@ -224,9 +224,19 @@ public:
     bool is_child_of(const Transform& t) const;
     void detach_children();
 
+    // Grows whenever this transform's world pose or scale may have changed (its own or a parent's
+    // pose, or its parent): equal stamps mean an unchanged world pose.
+    uint64_t pose_stamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) s = p->stamp_ > s ? p->stamp_ : s;
+        return s;
+    }
+
 private:
     friend class GameObject;
     friend struct EngineAccess;
+    void touched();
+    uint64_t stamp_ = 0;
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();

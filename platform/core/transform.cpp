@@ -16,24 +16,36 @@ Vec3 div(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+namespace {
+uint64_t g_pose_seq = 0;
+}
+void Transform::touched() { stamp_ = ++g_pose_seq; }
+
 Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 void Transform::set_position(Vec3 p) {
     if (!p.is_finite()) { safe(p, "position", *this); return; }
     local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    touched();
 }
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
 void Transform::set_rotation(Quat q) {
     q = q.normalized();
     local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+    touched();
 }
 void Transform::set_local_position(Vec3 p) {
     if (!p.is_finite()) { safe(p, "position", *this); return; }
     local_position_ = p;
+    touched();
 }
-void Transform::set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+void Transform::set_local_rotation(Quat q) {
+    local_rotation_ = q.normalized();
+    touched();
+}
 void Transform::set_local_scale(Vec3 s) {
     if (!s.is_finite()) { safe(s, "scale", *this); return; }
     local_scale_ = s;
+    touched();
 }
 Vec3 Transform::lossy_scale() const {
     return parent_ ? Vec3::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
@@ -101,6 +113,7 @@ void Transform::set_parent(Transform* p, bool keep_world_pose) {
         k.erase(std::remove(k.begin(), k.end(), this), k.end());
     }
     parent_ = p;
+    touched();
     if (p) {
         p->children_.push_back(this);
         if (p->game_object().scene() != game_object().scene())
@@ -110,6 +123,7 @@ void Transform::set_parent(Transform* p, bool keep_world_pose) {
         set_position(wp);
         set_rotation(wr);
         local_scale_ = p ? div(ws, p->lossy_scale()) : ws;
+        touched();
     }
     if (world().building > 0) EngineAccess::recompute_active(game_object());
     else game_object().refresh_active(p ? p->game_object().active_in_hierarchy() : true);

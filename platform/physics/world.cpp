@@ -250,6 +250,7 @@ void rebuild_collider(World& w, ColliderProxy& p) {
     p.pos = pos;
     p.rot = rot;
     p.scale = c.transform().lossy_scale();
+    p.stamp = 0;
     bool on_moving_body = body && !body->rb->is_kinematic();
     build_shape(p, p.scale, on_moving_body && !p.trigger);
     if (!p.shape) {
@@ -375,6 +376,7 @@ void rebuild_body(World& w, BodyProxy& b) {
     b.body = std::move(body);
     b.written_pos = pos;
     b.written_rot = rot;
+    b.written_stamp = 0;
     b.dirty = false;
     // Joints waiting for this body try again.
     for (auto& [k, j] : w.joints)
@@ -533,10 +535,15 @@ bool same_pose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
 void sync_standalone(World& w, ColliderProxy& p) {
     eng::Collider& c = *p.collider;
     const Transform& t = c.transform();
+    const uint64_t stamp = t.pose_stamp();
+    if (stamp == p.stamp) return;  // not moved since the last sync
     Vec3 pos;
     Quat rot;
     object_pose(t, pos, rot);
-    if (same_pose(pos, rot, p.pos, p.rot)) return;
+    if (same_pose(pos, rot, p.pos, p.rot)) {
+        if (t.lossy_scale() == p.scale) p.stamp = stamp;
+        return;
+    }
     if (!pos.is_finite() || !finite(rot)) {
         warn_once(PhysicsAccess::warned(c), c.describe_self() + ": position is not a number; the collider stays where it was");
         return;
@@ -549,6 +556,7 @@ void sync_standalone(World& w, ColliderProxy& p) {
         w.dirty = true;
         return;
     }
+    p.stamp = stamp;
     p.object->setWorldTransform(shape_pose(c));
     w.world.updateSingleAabb(p.object.get());
 }
@@ -560,6 +568,10 @@ void sync_from_transforms(World& w) {
     for (auto& [k, b] : w.bodies) {
         if (!b->body || b->dirty) continue;
         Rigidbody& rb = *b->rb;
+        // Not moved since its pose was last written or read, nothing waiting: Bullet has it already.
+        if (!b->has_move_pos && !b->has_move_rot && b->written_stamp != 0 &&
+            b->written_stamp == rb.transform().pose_stamp())
+            continue;
         Vec3 pos;
         Quat rot;
         object_pose(rb.transform(), pos, rot);
@@ -592,6 +604,7 @@ void sync_from_transforms(World& w) {
         }
         b->written_pos = rb.transform().position();
         b->written_rot = rb.transform().rotation();
+        b->written_stamp = rb.transform().pose_stamp();
         w.world.updateSingleAabb(b->body.get());
     }
 }
@@ -625,6 +638,7 @@ void write_back(World& w) {
         tr.set_rotation(rot);
         b->written_pos = tr.position();
         b->written_rot = tr.rotation();
+        b->written_stamp = tr.pose_stamp();
     }
     // Triggers riding on bodies follow them.
     for (auto& [k, p] : w.colliders)

@@ -56,6 +56,7 @@ struct ColliderProxy : Owner {
     bool trigger = false;
     bool character = false;
     bool dirty = true;
+    uint64_t stamp = 0;  // the transform's pose stamp when last synced
     // The transform's pose when last synced, to notice moves.
     Vec3 pos;
     Quat rot;
@@ -76,6 +77,7 @@ struct BodyProxy : Owner {
     Vec3 pre_step_velocity;  // before the last step's solver: how fast it went into its contacts
     Vec3 written_pos;  // the transform's pose as the body last wrote or read it
     Quat written_rot;
+    uint64_t written_stamp = 0;  // the transform's pose stamp when the pose above was taken
     bool dirty = true;
     bool has_move_pos = false, has_move_rot = false;  // kinematic moves waiting for the next step
     Vec3 move_pos;

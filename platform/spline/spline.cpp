@@ -24,6 +24,12 @@ constexpr int kSamplesPerSegment = 16;
 
 std::vector<Vec3> SplinePath::world_points() const {
     std::vector<Vec3> out;
+    gather_world_points(out);
+    return out;
+}
+
+void SplinePath::gather_world_points(std::vector<Vec3>& out) const {
+    out.clear();
     const Transform& t = transform();
     if (t.child_count() > 0) {
         for (Transform* c : t.children()) out.push_back(c->position());
@@ -31,7 +37,6 @@ std::vector<Vec3> SplinePath::world_points() const {
         for (Vec3 p : points) out.push_back(t.transform_point(p));
     }
     std::erase_if(out, [](Vec3 v) { return !v.is_finite(); });
-    return out;
 }
 
 Vec3 SplinePath::segment_point(const std::vector<Vec3>& p, int seg, float u) const {
@@ -52,10 +57,12 @@ Vec3 SplinePath::segment_point(const std::vector<Vec3>& p, int seg, float u) con
 }
 
 const SplinePath::Table& SplinePath::table() const {
-    std::vector<Vec3> pts = world_points();
     Table& tb = table_;
-    if (!tb.cum.empty() && tb.pts == pts && tb.closed == closed && tb.mode == mode) return tb;
-    tb.pts = pts;
+    // Read into a kept buffer: an unchanged path costs no allocation.
+    gather_world_points(tb.scratch);
+    if (!tb.cum.empty() && tb.pts == tb.scratch && tb.closed == closed && tb.mode == mode) return tb;
+    tb.pts.swap(tb.scratch);
+    const std::vector<Vec3>& pts = tb.pts;
     tb.closed = closed;
     tb.mode = mode;
     tb.cum.clear();
