@@ -376,6 +376,8 @@ GameObject* instantiate_ragdoll(std::string_view resource_path, Vec3 position, Q
 // Live counts, for tests and the benchmark.
 struct Stats {
     int colliders = 0, bodies = 0, joints = 0, trigger_pairs = 0, collision_pairs = 0;
+    // Contact events the last step raised: only those some component on either side listens for.
+    int contact_events = 0;
 };
 Stats stats();
 

@@ -880,6 +880,7 @@ void report_contacts(World& w, ContactBuffers& buf) {
             if (lb) buf.events.push_back({CollisionExit, s.b, s.a, make_collision(buf, *a, -rel)});
         }
     }
+    w.last_events = int(buf.events.size());
     for (const auto& e : buf.events) deliver(buf, e);
 }
 
@@ -980,6 +981,7 @@ Stats stats() {
     if (!w) return s;
     s.colliders = int(w->colliders.size());
     s.bodies = int(w->bodies.size());
+    s.contact_events = w->last_events;
     for (auto& [k, j] : w->joints) s.joints += j->constraint != nullptr;
     w->pairs.for_each([&](const phys::PairKey&, const phys::PairState& p) { (p.trigger ? s.trigger_pairs : s.collision_pairs)++; });
     return s;

@@ -173,6 +173,7 @@ struct World {
     std::map<uint64_t, std::unique_ptr<JointProxy>> joints;
     PairTable pairs;
     uint32_t step_count = 0;
+    int last_events = 0;  // contact events the last report raised
     ContactBuffers contacts;
     int reporting = 0;  // contact reports under way (a handler may step the world again)
     bool dirty = true;

@@ -1,0 +1,217 @@
+// Contact events reach only the components that listen, in the pairs' order, without allocating.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/describe.h"
+#include "platform/physics.h"
+#include "platform/scenes.h"
+
+// The replacements below pair malloc with free; g++ cannot see that through the inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace eng;
+
+namespace {
+
+// Every contact it hears goes into one log shared by all listeners, so the order across objects shows.
+std::vector<std::string>* g_order = nullptr;
+
+struct Listener : Behaviour {
+    void note(const char* what, const GameObject& other) {
+        if (g_order) g_order->push_back(game_object().name() + " " + what + " " + other.name());
+    }
+    void on_trigger_enter(Collider& c) override { note("enter", c.game_object()); }
+    void on_trigger_stay(Collider& c) override { note("stay", c.game_object()); }
+    void on_trigger_exit(Collider& c) override { note("exit", c.game_object()); }
+    void on_collision_enter(const Collision& c) override { note("hit", *c.game_object); }
+    void on_collision_stay(const Collision& c) override { note("touch", *c.game_object); }
+    void on_collision_exit(const Collision& c) override { note("leave", *c.game_object); }
+    static void describe(TypeBuilder<Listener>& t) { t.name("Test.Listener"); }
+};
+
+// Hears only trigger entries, and counts them without allocating.
+struct EntryCounter : Behaviour {
+    int entries = 0;
+    void on_trigger_enter(Collider&) override { ++entries; }
+    static void describe(TypeBuilder<EntryCounter>& t) { t.name("Test.EntryCounter"); }
+};
+
+// Counts collision stays without allocating.
+struct StayCounter : Behaviour {
+    int stays = 0;
+    void on_collision_stay(const Collision& c) override { stays += c.contacts.empty() ? 0 : 1; }
+    static void describe(TypeBuilder<StayCounter>& t) { t.name("Test.StayCounter"); }
+};
+
+// Overrides no contact callback.
+struct Bystander : Behaviour {
+    int n = 0;
+    void update() override { ++n; }
+    static void describe(TypeBuilder<Bystander>& t) { t.name("Test.Bystander"); }
+};
+
+constexpr float kFrame = 0.02f;
+
+struct ContactsTest : ::testing::Test {
+    std::vector<std::string> order;
+    void SetUp() override {
+        register_physics_module();
+        register_type<Listener>();
+        register_type<EntryCounter>();
+        register_type<StayCounter>();
+        register_type<Bystander>();
+        log::set_echo(false);
+        Engine::reset();
+        g_order = &order;
+    }
+    void TearDown() override {
+        g_order = nullptr;
+        Engine::reset();
+        log::set_echo(true);
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::step(kFrame);
+    }
+    static GameObject& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger) {
+        GameObject& g = create_object(name);
+        g.transform().set_position(pos);
+        auto* b = g.add_component<BoxCollider>();
+        b->set_size(size);
+        b->set_is_trigger(trigger);
+        return g;
+    }
+    // A kinematic body with a solid box: it moves only when game code moves it.
+    static GameObject& cart(const std::string& name, Vec3 pos) {
+        GameObject& g = box(name, pos, Vec3(1, 1, 1), false);
+        g.add_component<Rigidbody>()->set_is_kinematic(true);
+        return g;
+    }
+};
+
+TEST_F(ContactsTest, TypesRecordWhichContactCallbacksTheyOverride) {
+    const uint32_t all = kTriggerEnter | kTriggerStay | kTriggerExit | kCollisionEnter | kCollisionStay | kCollisionExit;
+    EXPECT_EQ(registry::of<Listener>().callbacks & all, all);
+    EXPECT_EQ(registry::of<EntryCounter>().callbacks & all, uint32_t(kTriggerEnter));
+    EXPECT_EQ(registry::of<StayCounter>().callbacks & all, uint32_t(kCollisionStay));
+    EXPECT_EQ(registry::of<Bystander>().callbacks & all, 0u);
+}
+
+TEST_F(ContactsTest, APairWithNoListenerRaisesNothingAndALateListenerHearsTheStay) {
+    GameObject& zone = box("Zone", Vec3(0, 0, 0), Vec3(4, 4, 4), true);
+    zone.add_component<Bystander>();
+    GameObject& c = cart("Cart", Vec3(0, 0, 0));
+    c.add_component<Bystander>();
+    frames(3);
+    EXPECT_EQ(physics::stats().trigger_pairs, 1);  // the pair is known...
+    EXPECT_EQ(physics::stats().contact_events, 0);  // ...but nobody listens
+    EXPECT_TRUE(order.empty());
+
+    // A listener added while the pair already touches hears it stay (it entered before), then leave.
+    zone.add_component<Listener>();
+    frames(2);
+    EXPECT_EQ(physics::stats().contact_events, 1);  // the zone's side only
+    c.transform().set_position(Vec3(20, 0, 0));
+    frames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"Zone stay Cart", "Zone stay Cart", "Zone exit Cart"}));
+    EXPECT_EQ(physics::stats().trigger_pairs, 0);
+}
+
+TEST_F(ContactsTest, OnlyTheOverriddenCallbackIsRaised) {
+    GameObject& zone = box("Zone", Vec3(0, 0, 0), Vec3(4, 4, 4), true);
+    auto* counter = zone.add_component<EntryCounter>();
+    cart("Cart", Vec3(0, 0, 0));
+    Engine::step(kFrame);
+    EXPECT_EQ(counter->entries, 1);
+    EXPECT_EQ(physics::stats().contact_events, 1);
+    frames(3);  // stays: nobody listens for them
+    EXPECT_EQ(physics::stats().contact_events, 0);
+    EXPECT_EQ(counter->entries, 1);
+}
+
+TEST_F(ContactsTest, AColliderMovedIntoAZoneIsTestedInTheStepItMoves) {
+    GameObject& zone = box("Zone", Vec3(0, 0, 0), Vec3(2, 2, 2), true);
+    zone.add_component<Listener>();
+    GameObject& c = cart("Cart", Vec3(10, 0, 0));
+    frames(10);  // resting, untouched
+    ASSERT_TRUE(order.empty());
+    c.transform().set_position(Vec3(0, 0, 0));
+    Engine::step(kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"Zone enter Cart"}));
+    c.transform().set_position(Vec3(-10, 0, 0));
+    Engine::step(kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"Zone enter Cart", "Zone exit Cart"}));
+}
+
+TEST_F(ContactsTest, EventOrderIsThePairsOrderWhicheverPairsHaveNoListener) {
+    // Zones C, A, B over one cart, with or without pairs nobody listens to created between them.
+    auto run = [&](bool with_silent) {
+        Engine::reset();
+        order.clear();
+        std::vector<GameObject*> moving;
+        for (const char* name : {"C", "A", "B"}) {
+            if (with_silent) {
+                // Pairs nobody listens to, created between the heard ones.
+                GameObject& far = cart(std::string("far ") + name, Vec3(50, 0, 0));
+                box(std::string("far zone ") + name, Vec3(50, 0, 0), Vec3(4, 4, 4), true).add_component<Bystander>();
+                moving.push_back(&far);
+            }
+            box(name, Vec3(0, 0, 0), Vec3(4, 4, 4), true).add_component<Listener>();
+        }
+        GameObject& c = cart("Cart", Vec3(0, 0, 0));
+        c.add_component<Listener>();
+        frames(2);
+        c.transform().set_position(Vec3(0, 20, 0));
+        for (GameObject* m : moving) m->transform().set_position(Vec3(50, 20, 0));
+        frames(1);
+        return order;
+    };
+    std::vector<std::string> plain = run(false);
+    std::vector<std::string> expected = {
+        "C enter Cart", "Cart enter C", "A enter Cart", "Cart enter A", "B enter Cart", "Cart enter B",
+        "C stay Cart",  "Cart stay C",  "A stay Cart",  "Cart stay A",  "B stay Cart",  "Cart stay B",
+        "C exit Cart",  "Cart exit C",  "A exit Cart",  "Cart exit A",  "B exit Cart",  "Cart exit B",
+    };
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(run(true), expected);
+}
+
+TEST_F(ContactsTest, ASteadyFrameAllocatesNothing) {
+    box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), false);
+    for (int i = 0; i < 10; ++i) {
+        // Idle props: a kinematic body with a trigger lying on the ground.
+        GameObject& prop = cart("Prop " + std::to_string(i), Vec3(float(i * 3 - 15), 0.5f, 5));
+        auto* t = prop.add_component<BoxCollider>();
+        t->set_size(Vec3(1.2f, 1.2f, 1.2f));
+        t->set_is_trigger(true);
+        prop.add_component<EntryCounter>();
+        // Boxes that rest on the ground and listen to their contacts.
+        GameObject& crate = box("Crate " + std::to_string(i), Vec3(float(i * 3 - 15), 0.5f, -5), Vec3(1, 1, 1), false);
+        crate.add_component<Rigidbody>();
+        crate.add_component<StayCounter>();
+    }
+    GameObject& zone = box("Zone", Vec3(0, 1, 0), Vec3(6, 2, 6), true);
+    zone.add_component<EntryCounter>();
+    cart("Cart", Vec3(0, 1, 0)).add_component<EntryCounter>();
+    frames(200);  // everything settles
+    long long before = g_allocations.load();
+    frames(60);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(physics::stats().trigger_pairs, 0);
+    EXPECT_GT(physics::stats().collision_pairs, 0);
+    EXPECT_GT(physics::stats().contact_events, 0);  // the crates' stays were raised meanwhile
+}
+
+}  // namespace
