@@ -80,8 +80,12 @@ void explozeAuta::KillMP() {
 
 void explozeAuta::TailKnock(GameObject& car) {
     if (auto* f = car.get_component<SplineFollower>()) f->clear_spline();
-    // A car still driving is kinematic: the push does nothing to it then.
-    if (auto* rb = car.get_component<Rigidbody>()) rb->add_force(kKnockUp);
+    // A car still driving is kinematic and would take no push: the blow frees it first, as running
+    // into it does, so the tail knocks it up.
+    if (auto* rb = car.get_component<Rigidbody>()) {
+        rb->set_is_kinematic(false);
+        rb->add_force(kKnockUp);
+    }
     if (auto* a = car.get_component<AudioSource>()) a->play();
     car.set_tag("wood");
 }
