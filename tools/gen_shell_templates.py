@@ -216,7 +216,9 @@ def ui_root():
     bottom = obj(ids, "BottomStrip", [{"type": "Widget.Sprite", "width": 700, "height": 60, "color": [0, 0, 0, 0.4]}],
                  [hit_label], position=[0, -300, 0], layer=UI_LAYER, active=False)
     countdown = label("CountdownLabel", [0, 60, 0], size=96)
-    end_score = label("ScoreLabel", [0, 60, 0], size=40, text_id=4005)
+    # The session controller writes text 4005 with the best score here when the panel opens; a
+    # localised-text component would put the bare "{0}" back over it as it starts.
+    end_score = label("ScoreLabel", [0, 60, 0], size=40)
     end_panel = obj(ids, "EndPanel", [{"type": "Widget.Sprite", "width": 900, "height": 520, "depth": 10,
                                        "color": [0.05, 0.05, 0.1, 0.85]}],
                     [label("Title", [0, 180, 0], size=48, text_id=4009), end_score,
