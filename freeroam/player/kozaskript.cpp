@@ -30,8 +30,10 @@ using Skripty::Player::Stamina;
 
 int kozaskript::s_LastFrame = 0;
 
-// The networked creature's sync component (`skriptnaMP`) answers this once the room service is in.
-bool freeroam::player::owned_online(const eng::GameObject&) { return false; }
+// The room service decides; its null object (no room service, single-player) owns no copy.
+bool freeroam::player::owned_online(const eng::GameObject& creature) {
+    return shell::service<shell::Rooms>().owns_view(creature);
+}
 
 namespace {
 

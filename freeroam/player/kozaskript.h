@@ -145,6 +145,7 @@ private:
 };
 
 namespace freeroam::player {
-// Whether this client owns a networked copy of a creature. No room service yet: online, no copy is.
+// Whether this client owns a networked copy of a creature (the room service's answer; without one,
+// no copy is owned).
 bool owned_online(const eng::GameObject& creature);
 }

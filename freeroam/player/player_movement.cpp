@@ -43,6 +43,11 @@ bool PlayerMovement::Approximately(Quat a, Quat b, float range) { return std::fa
 void PlayerMovement::start() {
     auto* gc = RUzi::Skripty::GameController::Instance();
     if (!gc || !gc->IsLevel()) return;
+    // Online, another client's creature moves by its owner's stream, not by this client's stick.
+    if (prefs::get_int("single") != 1 && !freeroam::player::owned_online(game_object())) {
+        set_enabled(false);
+        return;
+    }
 
     characterController = get_component_in_parent<CharacterController>(true);
     if (GameObject* rig = find_with_tag("CameraRig")) {

@@ -10,6 +10,8 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "shell/hud.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
 
 using namespace freeroam_test;
 using eng::prefs::get_int;
@@ -275,5 +277,57 @@ TEST_F(PlayTest, ToMenuPicksTheStoreVariantsMenu) {
         k.tomenu();
         frames(2);
         EXPECT_EQ(eng::scenes::active().name, scene);
+    }
+}
+
+namespace {
+// A room service in which this client owns every networked copy, or none.
+struct OwningRooms final : shell::Rooms {
+    bool owns = true;
+    bool connected() const override { return true; }
+    bool never_connected() const override { return false; }
+    void set_automatic_scene_sync(bool) override {}
+    void set_message_queue_running(bool) override {}
+    void connect(std::string_view) override {}
+    void set_nickname(std::string_view) override {}
+    void leave_room() override {}
+    void disconnect() override {}
+    std::vector<std::string> room_list() const override { return {}; }
+    eng::GameObject* local_creature() const override { return nullptr; }
+    bool owns_view(const eng::GameObject&) const override { return owns; }
+    void destroy_food(eng::GameObject&) override {}
+    bool set_player_property(std::string_view, std::string_view) override { return false; }
+};
+}  // namespace
+
+// Online, the movement and the session controller of a copy this client does not own stay off; the
+// owned copy steers.
+TEST_F(PlayTest, OnlineOnlyTheOwnedCopyMoves) {
+    start_session();
+    static OwningRooms rooms;
+    struct Case {
+        const char* what;
+        bool provided, owns;
+        bool moves;
+    };
+    const Case cases[] = {{"no room service", false, false, false},
+                          {"another client's copy", true, false, false},
+                          {"this client's copy", true, true, true}};
+    eng::prefs::set_int("single", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rooms.owns = c.owns;
+        if (c.provided) shell::provide<shell::Rooms>(rooms);
+        eng::GameObject* g = eng::instantiate("Characters/Dime", {5, 0, 5}, eng::Quat::identity());
+        ASSERT_NE(g, nullptr);
+        auto* move = g->get_component_in_children<Skripty::Player::PlayerMovement>();
+        auto* k = g->get_component_in_children<kozaskript>();
+        ASSERT_TRUE(move && k);
+        frames(3);
+        EXPECT_EQ(move->enabled(), c.moves);
+        EXPECT_EQ(move->isInitialized, c.moves);
+        EXPECT_EQ(k->isInitialized, c.moves);
+        shell::withdraw<shell::Rooms>();
+        eng::destroy_immediate(g);
     }
 }
