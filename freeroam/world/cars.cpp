@@ -117,10 +117,14 @@ void ocas::on_collision_enter(const Collision& c) {
                                 : InstantiateFromResources::InstantiateFemaleRagdoll(at, Quat::identity());
         if (auto* a = other->get_component<AudioSource>()) a->play();
         if (doll) destroy(doll, 4.0f);
+        log::info("human struck by a tail: " + other->name());
         if (auto* k = other->get_component<vypniPostavu>()) k->vypni();
         return;
     }
-    if (other->compare_tag("auto")) explozeAuta::TailKnock(*other);
+    if (other->compare_tag("auto")) {
+        log::info("car knocked up by a tail: " + other->name());
+        explozeAuta::TailKnock(*other);
+    }
 }
 
 void ocas::describe(TypeBuilder<ocas>& t) { t.name("ocas").field("ragdoly", &ocas::ragdoly); }
