@@ -314,10 +314,16 @@ TEST_F(PlayTest, OnlineOnlyTheOwnedCopyMoves) {
                           {"another client's copy", true, false, false},
                           {"this client's copy", true, true, true}};
     eng::prefs::set_int("single", 0);
+    shell::Rooms* run_rooms = shell::Service<shell::Rooms>::provided() ? &shell::service<shell::Rooms>() : nullptr;
+    auto give_back = [&] {
+        if (run_rooms) shell::provide<shell::Rooms>(*run_rooms);
+        else shell::withdraw<shell::Rooms>();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rooms.owns = c.owns;
         if (c.provided) shell::provide<shell::Rooms>(rooms);
+        else shell::withdraw<shell::Rooms>();
         eng::GameObject* g = eng::instantiate("Characters/Dime", {5, 0, 5}, eng::Quat::identity());
         ASSERT_NE(g, nullptr);
         auto* move = g->get_component_in_children<Skripty::Player::PlayerMovement>();
@@ -327,7 +333,7 @@ TEST_F(PlayTest, OnlineOnlyTheOwnedCopyMoves) {
         EXPECT_EQ(move->enabled(), c.moves);
         EXPECT_EQ(move->isInitialized, c.moves);
         EXPECT_EQ(k->isInitialized, c.moves);
-        shell::withdraw<shell::Rooms>();
+        give_back();
         eng::destroy_immediate(g);
     }
 }
