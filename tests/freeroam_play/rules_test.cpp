@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "freeroam/world/cars.h"
 #include "platform/camera_rig.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
@@ -80,6 +81,40 @@ TEST_F(PlayTest, EveryCreatureAttacksAtItsOwnSpeedForItsOwnTime) {
         auto* k = g.add_component<kozaskript>();
         EXPECT_FLOAT_EQ(k->rychlostUtoku, 10) << other;
         EXPECT_FLOAT_EQ(k->dobaUtoku, 1) << other;
+    }
+}
+
+// Every creature keeps the session controller's camera distance of 7 and blast radius of 2, and
+// carries its tail: an untagged collider with `ocas` on a kinematic body of its own that hears other
+// kinematic bodies (cars still driving their paths).
+TEST_F(PlayTest, EveryCreatureHasTheGamesCameraAndBlastAndATail) {
+    for (const AttackRow& row : kAttackRows) {
+        SCOPED_TRACE(row.name);
+        eng::GameObject* g = eng::instantiate("Characters/" + resource_name(row.name), {}, eng::Quat::identity());
+        ASSERT_NE(g, nullptr);
+        auto* k = g->get_component_in_children<kozaskript>();
+        ASSERT_NE(k, nullptr);
+        EXPECT_FLOAT_EQ(k->cameraDistance, 7);
+        EXPECT_FLOAT_EQ(k->GetCameraDistance(), 7);
+        EXPECT_FLOAT_EQ(k->explosionRadius, 2);
+        EXPECT_FLOAT_EQ(k->explosionPower, 1200);
+        EXPECT_FLOAT_EQ(k->explosionDamage, 300);
+        auto tails = g->get_components_in_children<ocas>(true);
+        ASSERT_EQ(tails.size(), 1u);
+        eng::GameObject& tail = tails[0]->game_object();
+        EXPECT_EQ(tail.tag(), "Untagged");
+        auto* body = tail.get_component<eng::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->is_kinematic());
+        EXPECT_TRUE(body->kinematic_contacts());
+        auto* box = tail.get_component<eng::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->is_trigger());
+        // Behind the creature, clear of its own capsule.
+        auto* cc = g->get_component<eng::CharacterController>();
+        ASSERT_NE(cc, nullptr);
+        EXPECT_LT(tail.transform().position().z + box->size().z / 2, -cc->radius());
+        eng::destroy_immediate(g);
     }
 }
 
