@@ -5,13 +5,15 @@
 #include "freeroam/camera/camera_anchor.h"
 #include "freeroam/camera/rigmo.h"
 #include "freeroam/player/kozaskript.h"
-#include "freeroam/player/utilities.h"
 #include "platform/animation.h"
 #include "platform/camera_rig.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "shell/game_controller.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -44,7 +46,7 @@ void PlayerMovement::start() {
     auto* gc = RUzi::Skripty::GameController::Instance();
     if (!gc || !gc->IsLevel()) return;
     // Online, another client's creature moves by its owner's stream, not by this client's stick.
-    if (prefs::get_int("single") != 1 && !freeroam::player::owned_online(game_object())) {
+    if (shell::keys::online() && !shell::service<shell::Rooms>().owns_view(game_object())) {
         set_enabled(false);
         return;
     }
