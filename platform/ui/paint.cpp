@@ -1,9 +1,10 @@
 // Painting the interface into a picture for screenshots: canvases, then the widget kit, then the last
-// immediate GUI pass. Everything is drawn as flat rectangles and bitmap-font text, true to positions,
-// sizes, colours and visibility.
+// immediate GUI pass. Everything is drawn as flat rectangles and text, true to positions,
+// sizes, colours and visibility; text in the capture's font (platform/font.h).
 #include <algorithm>
 #include <cmath>
 
+#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/ui/internal.h"
 
@@ -31,13 +32,14 @@ struct Painter {
         if (x1 > x0 && y1 > y0) img.fill_rect(x0, y0, x1 - x0, y1 - y0, c);
     }
 
-    // Text laid out in a screen rectangle (bottom-left origin) with an alignment.
+    // Text laid out in a screen rectangle (bottom-left origin) with an alignment, drawn with the
+    // capture's font (TrueType when installed, else the bitmap font) at the size scaled to the picture.
     void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align) {
         if (c.a <= 0 || raw.empty()) return;
         Rect visible = internal::intersect(r, clip);
         if (visible.width <= 0 || visible.height <= 0) return;
         std::string plain = internal::strip_tags(raw);
-        int scale = std::max(1, static_cast<int>(std::lround(internal::font_scale(font_size) * std::min(sx, sy))));
+        int px = font::pixel_size(font_size, std::min(sx, sy));
         std::vector<std::string_view> lines;
         std::string_view rest = plain;
         while (true) {
@@ -46,7 +48,7 @@ struct Painter {
             if (nl == std::string_view::npos) break;
             rest = rest.substr(nl + 1);
         }
-        int line_h = ::eng::Image::text_height(scale);
+        int line_h = font::line_height(px);
         int total_h = line_h * static_cast<int>(lines.size());
         int left = static_cast<int>(std::lround(r.x * sx)), right = static_cast<int>(std::lround(r.x_max() * sx));
         int top = static_cast<int>(std::lround((screen.y - r.y_max()) * sy));
@@ -54,9 +56,9 @@ struct Painter {
         int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
         int y = row == 0 ? top : row == 1 ? (top + bottom - total_h) / 2 : bottom - total_h;
         for (std::string_view line : lines) {
-            int w = ::eng::Image::text_width(line, scale);
+            int w = font::measure(line, px).width;
             int x = col == 0 ? left : col == 1 ? (left + right - w) / 2 : right - w;
-            img.draw_text(x, y, line, c, scale);
+            font::draw(img, x, y, line, c, px);
             y += line_h;
         }
     }
