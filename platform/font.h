@@ -15,8 +15,8 @@
 namespace eng::font {
 
 // The font files looked for, in order: only $DINO_FONT when that is set (a missing file there forces
-// the bitmap font), else the Noto CJK faces (every script the game's texts use) and the DejaVu faces
-// of Debian's font packages. Every file found becomes a face; the first face that has a character
+// the bitmap font), else DejaVu Sans (Latin, Cyrillic, Vietnamese) and Noto Sans CJK (Chinese,
+// Japanese, Korean) from Debian's font packages; together they cover every language of the game. Every file found becomes a face; the first face that has a character
 // draws it.
 std::vector<std::filesystem::path> default_search_list();
 // Replaces the search list (tests); the faces load again on next use. Empty list: the defaults.

@@ -120,15 +120,14 @@ const Glyph& glyph(char32_t cp) {
     return s.glyphs.emplace(cp, g).first->second;
 }
 
-float scale_of(const Face& f, int px) { return stbtt_ScaleForPixelHeight(&f.info, static_cast<float>(px)); }
+// Every face is drawn at the same em size, a fixed share of the line, so a character taken from the
+// second face is as large as its neighbours from the first (faces differ in their own line metrics).
+constexpr float kEmPerLine = 0.75f;
+constexpr float kBaselinePerLine = 0.78f;  // capitals and ideographs sit in the middle of the line
 
-// The baseline below a line box's top, from the first face, so every face shares one baseline.
-int ascent_px(int px) {
-    const Face& f = *state().faces.front();
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&f.info, &ascent, &descent, &gap);
-    return static_cast<int>(std::lround(ascent * scale_of(f, px)));
-}
+float scale_of(const Face& f, int px) { return stbtt_ScaleForMappingEmToPixels(&f.info, px * kEmPerLine); }
+
+int baseline_px(int px) { return static_cast<int>(std::lround(px * kBaselinePerLine)); }
 
 const Bitmap& bitmap(char32_t cp, int px) {
     State& s = state();
@@ -185,10 +184,10 @@ float line_width(const std::u32string& line, int px) {
 
 std::vector<fs::path> default_search_list() {
     if (const char* env = std::getenv("DINO_FONT")) return {fs::path(env)};
-    return {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-            "/usr/share/fonts/opentype/noto/NotoSansCJK-Medium.ttc",
-            "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    // DejaVu first for every Latin and Cyrillic letter (the CJK faces lack Latin Extended-A: Czech,
+    // Turkish, Polish), then Noto CJK for Chinese, Japanese and Korean.
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
 }
 
 void set_search_list(std::vector<fs::path> files) {
@@ -251,7 +250,7 @@ int draw(Image& img, int x, int y, std::string_view utf8, Color c, int pixel_siz
     pixel_size = std::clamp(pixel_size, 1, kMaxPixelSize);
     if (!has_faces()) return img.draw_text(x, y, utf8, c, bitmap_scale(pixel_size));
     int widest = 0, line_y = y;
-    int baseline = ascent_px(pixel_size);
+    int baseline = baseline_px(pixel_size);
     for_each_line(utf8, [&](std::string_view line) {
         float pen = static_cast<float>(x);
         for (char32_t cp : decode_utf8(line)) {

@@ -1,5 +1,5 @@
-// Painting the interface into a picture for screenshots: canvases, then the widget kit, then the last
-// immediate GUI pass. Everything is drawn as flat rectangles and text, true to positions,
+// Painting the interface into a picture for screenshots: the widget kit, then the canvases, then the
+// last immediate GUI pass. Everything is drawn as flat rectangles and text, true to positions,
 // sizes, colours and visibility; text in the capture's font (platform/font.h).
 #include <algorithm>
 #include <cmath>
@@ -156,9 +156,11 @@ void paint(::eng::Image& img) {
     if (img.empty()) return;
     Vec2 screen = screen_size();
     Painter p{img, screen, img.width / screen.x, img.height / screen.y};
+    // The same layers, bottom to top, as the pointer meets them top to bottom: the widget kit, the
+    // engine canvases, the immediate GUI.
+    paint_widgets(p);
     for (Canvas* c : internal::root_canvases_in_order())
         internal::walk_canvas(*c, [&](GameObject& g, const Rect& r, const Rect& clip) { paint_object(p, g, r, clip); });
-    paint_widgets(p);
     paint_gui(p);
 }
 

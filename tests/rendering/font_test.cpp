@@ -39,13 +39,15 @@ TEST_F(FontTest, Utf8DecodesCodePointsAndReplacesMalformedBytes) {
 }
 
 TEST_F(FontTest, InstalledFacesCoverEveryLanguageOfTheGame) {
+    const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const std::filesystem::path noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-    if (!std::filesystem::exists(noto)) GTEST_SKIP() << "fonts-noto-cjk is not installed (run.sh installs it)";
+    if (!std::filesystem::exists(noto) || !std::filesystem::exists(dejavu))
+        GTEST_SKIP() << "fonts-noto-cjk or fonts-dejavu-core is not installed (run.sh installs both)";
     ASSERT_TRUE(font::has_faces());
-    EXPECT_EQ(font::face_files().front(), noto);
+    EXPECT_EQ(font::face_files(), (std::vector<std::filesystem::path>{dejavu, noto}));
     // One character of each script the texts use: Latin with Czech, Turkish and Vietnamese marks,
     // Cyrillic, Han, kana, Hangul.
-    for (char32_t cp : {U'A', U'ř', U'ş', U'ế', U'Ж', U'中', U'の', U'한'}) EXPECT_TRUE(font::covers(cp)) << static_cast<unsigned>(cp);
+    for (char32_t cp : {U'A', U'ř', U'Č', U'ş', U'ğ', U'ł', U'ế', U'Ж', U'中', U'の', U'한'}) EXPECT_TRUE(font::covers(cp)) << static_cast<unsigned>(cp);
 
     Image img(200, 60, Color::black());
     int w = font::draw(img, 4, 4, "日本語", Color::white(), 32);
