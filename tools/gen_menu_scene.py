@@ -42,6 +42,7 @@ MAP_PAGES = [range(1, 6), range(6, 11), range(11, 16), range(16, 20)]
 LANGUAGE_NAMES = ["English", "Português (Brasil)", "Deutsch", "Tiếng Việt", "Español", "Français", "Türkçe",
                   "Italiano", "Bahasa Indonesia", "Русский", "中文", "Čeština", "日本語", "한국어"]
 LANGUAGES = len(LANGUAGE_NAMES)
+MAIN_W = 400  # the main panel's buttons: the longest caption of every language fits
 MUSIC_CLIPS = [("Levels 0", 95.0), ("Levels 1", 110.0), ("Levels 2", 88.0)]
 
 
@@ -129,20 +130,20 @@ def build(amazon):
     holder = s.obj("MainPanelHolder", **ui)
     main = s.obj("MainPanel", **ui)
     # Beside the battle button, inside its row.
-    new_marker = label("NewMarker", (190, 0), "NEW", size=18, width=60, height=30)
+    new_marker = label("NewMarker", (MAIN_W // 2 + 40, 0), "NEW", size=18, width=60, height=30)
     level_label = label("Level", (-450, 300), "", width=300)
     xp_fill = s.obj("Fill", [{"type": "Widget.Sprite", "width": 300, "height": 12, "color": [0.9, 0.8, 0.2, 1]}],
                     **ui)
     xp = s.obj("Experience", [{"type": "Widget.Slider", "value": 0, "foreground": ref(xp_fill, "Widget.Sprite")}],
                [xp_fill], position=[-450, 260, 0], **ui)
     main["children"] = [
-        button("Play", (0, 150), [call(menu, "Play")], text_id=1001),
-        button("Online", (0, 90), [call(menu, "playMP")], text_id=1002),
-        button("Battle", (0, 30), [call(menu, "DinoBattleMenu")], text_id=1010, children=[new_marker]),
-        button("Language", (0, -30), [call(menu, "lang")], text_id=1005),
-        button("Reward", (0, -90), [call(menu, "reklamaReward")], text_id=1045),
-        button("MoreGames", (0, -150), [call(menu, "moregames")], text_id=1017),
-        button("Exit", (0, -210), [call(menu, "ExitScreenOpen")], text_id=1004),
+        button("Play", (0, 150), [call(menu, "Play")], text_id=1001, width=MAIN_W),
+        button("Online", (0, 90), [call(menu, "playMP")], text_id=1002, width=MAIN_W),
+        button("Battle", (0, 30), [call(menu, "DinoBattleMenu")], text_id=1010, children=[new_marker], width=MAIN_W),
+        button("Language", (0, -30), [call(menu, "lang")], text_id=1005, width=MAIN_W),
+        button("Reward", (0, -90), [call(menu, "reklamaReward")], text_id=1045, width=MAIN_W),
+        button("MoreGames", (0, -150), [call(menu, "moregames")], text_id=1017, width=MAIN_W),
+        button("Exit", (0, -210), [call(menu, "ExitScreenOpen")], text_id=1004, width=MAIN_W),
         button("Facebook", (-480, -300), [call(menu, "facebook")], "Facebook", width=190),
         button("Youtube", (-270, -300), [call(menu, "youtube")], "YouTube", width=190),
         button("Google", (-60, -300), [call(menu, "google")], "Google", width=190),

@@ -152,6 +152,43 @@ void paint_gui(Painter& p) {
 
 }  // namespace
 
+std::vector<DrawnItem> drawn_items() {
+    std::vector<DrawnItem> out;
+    Vec2 screen = screen_size();
+    Rect all{0, 0, screen.x, screen.y};
+    auto add = [&](DrawnItem::Kind kind, GameObject& g, Rect r, Rect clip, Color c, std::string text, int size) {
+        DrawnItem it;
+        it.kind = kind;
+        it.object = &g;
+        it.rect = r;
+        it.clip = clip;
+        it.color = c;
+        it.text = std::move(text);
+        it.font_size = size;
+        out.push_back(std::move(it));
+    };
+    for (widget::Widget* w : internal::widgets_in_order()) {
+        Rect r = w->screen_rect();
+        if (auto* sp = dynamic_cast<widget::Sprite*>(w)) {
+            if (sp->filled) r.width *= mathf::clamp01(sp->fill_amount);
+            add(DrawnItem::Kind::Fill, w->game_object(), r, all, sp->color, {}, 0);
+        } else if (auto* l = dynamic_cast<widget::Label*>(w)) {
+            add(DrawnItem::Kind::Text, w->game_object(), r, all, l->color, internal::strip_tags(l->text), l->font_size);
+        }
+    }
+    for (Canvas* c : internal::root_canvases_in_order())
+        internal::walk_canvas(*c, [&](GameObject& g, const Rect& r, const Rect& clip) {
+            for (Graphic* gr : g.get_components<Graphic>()) {
+                if (!gr->enabled()) continue;
+                if (auto* im = dynamic_cast<const Image*>(gr))
+                    add(DrawnItem::Kind::Fill, g, filled_part(*im, r), clip, tinted(*gr), {}, 0);
+                else if (auto* t = dynamic_cast<const Text*>(gr))
+                    add(DrawnItem::Kind::Text, g, r, clip, tinted(*gr), internal::strip_tags(t->text), t->font_size);
+            }
+        });
+    return out;
+}
+
 void paint(::eng::Image& img) {
     if (img.empty()) return;
     Vec2 screen = screen_size();
