@@ -164,7 +164,7 @@ def ui_root():
 
     def button(name, pos, method, text_id):
         caption = label("Label", [0, 0, 0], size=26, text_id=text_id, width=248)
-        return obj(ids, name, [{"type": "Widget.Sprite", "width": 260, "height": 64, "color": [0.15, 0.15, 0.2, 0.9]},
+        return obj(ids, name, [{"type": "Widget.Sprite", "width": 260, "height": 64, "color": [0.22, 0.3, 0.5, 1]},
                                {"type": "Widget.Button",
                                 "on_click": [{"target": root_id, "component": "UIRootController", "method": method}]}],
                    [caption], position=pos, layer=UI_LAYER)
