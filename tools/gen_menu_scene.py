@@ -134,8 +134,10 @@ def build(amazon):
     level_label = label("Level", (-450, 300), "", width=300)
     xp_fill = s.obj("Fill", [{"type": "Widget.Sprite", "width": 300, "height": 12, "color": [0.9, 0.8, 0.2, 1]}],
                     **ui)
+    xp_track = s.obj("Track", [{"type": "Widget.Sprite", "width": 300, "height": 12, "color": [0.2, 0.25, 0.3, 1]}],
+                     **ui)
     xp = s.obj("Experience", [{"type": "Widget.Slider", "value": 0, "foreground": ref(xp_fill, "Widget.Sprite")}],
-               [xp_fill], position=[-450, 260, 0], **ui)
+               [xp_track, xp_fill], position=[-450, 260, 0], **ui)
     main["children"] = [
         button("Play", (0, 150), [call(menu, "Play")], text_id=1001, width=MAIN_W),
         button("Online", (0, 90), [call(menu, "playMP")], text_id=1002, width=MAIN_W),
