@@ -156,7 +156,7 @@ void Component::broadcast_message(std::string_view m, Value arg, SendOptions o) 
 }
 
 bool Component::is_active_and_enabled() const {
-    return enabled_ && !destroying_ && owner_ && owner_->active_hier_;
+    return enabled_ && !destroying_ && owner_ && owner_active_;
 }
 
 namespace {
@@ -202,6 +202,12 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::set_active_hier(bool on) {
+    active_hier_ = on;
+    transform_.owner_active_ = on;
+    for (auto& c : components_) c->owner_active_ = on;
+}
+
 void GameObject::set_layer(int l) {
     if (l < 0 || l > 31) {
         log::error("layer out of range on " + name_ + ": " + std::to_string(l));
@@ -216,6 +222,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     p->owner_ = this;
     p->type_ = type;
     p->order_ = ++w.component_seq;
+    p->owner_active_ = active_hier_;
     uint32_t cb = type ? type->callbacks : 0;
     if (cb & kUpdate) w.updates.push_back(p);
     if (cb & kFixedUpdate) w.fixed_updates.push_back(p);
@@ -265,19 +272,19 @@ namespace {
 // Sets the cached flags of a subtree first and lists the objects whose flag changed, parents before
 // children, so every callback that follows sees the whole hierarchy in its new state.
 void collect_changes(GameObject& g, bool parent_active, std::vector<Ref<GameObject>>& changed,
-                     bool& (*flag)(GameObject&)) {
+                     void (*set)(GameObject&, bool)) {
     bool now = parent_active && g.active_self();
     if (now != g.active_in_hierarchy()) {
-        flag(g) = now;
+        set(g, now);
         changed.push_back(&g);
     }
-    for (Transform* ch : g.transform().children()) collect_changes(ch->game_object(), now, changed, flag);
+    for (Transform* ch : g.transform().children()) collect_changes(ch->game_object(), now, changed, set);
 }
 }  // namespace
 
 void GameObject::refresh_active(bool parent_active) {
     std::vector<Ref<GameObject>> changed;
-    collect_changes(*this, parent_active, changed, [](GameObject& g) -> bool& { return g.active_hier_; });
+    collect_changes(*this, parent_active, changed, [](GameObject& g, bool on) { g.set_active_hier(on); });
     const bool waking = world().building == 0;  // objects being built wake together afterwards
     for (auto& ref : changed) {
         GameObject* g = ref.get();
@@ -582,7 +589,7 @@ void EngineAccess::move_to_scene(GameObject& g, Scene* s) {
 
 void EngineAccess::recompute_active(GameObject& g) {
     Transform* p = g.transform_.parent_;
-    g.active_hier_ = g.active_self_ && (!p || p->game_object().active_hier_);
+    g.set_active_hier(g.active_self_ && (!p || p->game_object().active_hier_));
     for (Transform* ch : g.transform_.children_) recompute_active(ch->game_object());
 }
 

@@ -151,6 +151,7 @@ private:
     bool started_ = false;
     bool enable_called_ = false;  // on_enable delivered, on_disable owed
     bool destroying_ = false;
+    bool owner_active_ = true;  // the owner's active_in_hierarchy, kept here where the frame loops read it
 };
 
 // A scripted component: delayed calls and routines on top of the enabled switch.
@@ -294,6 +295,7 @@ private:
     friend struct EngineAccess;
     void attach(std::unique_ptr<Component> c, const TypeInfo* type);
     void refresh_active(bool parent_active);  // recomputes the cache below; runs enable/disable
+    void set_active_hier(bool on);  // the cache below, and its copy in every component
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
