@@ -367,6 +367,18 @@ void frame_step() {
 }
 
 // The axis value a live kit control gives the name, if one feeds it.
+// Whether a name reads as the already normalised n, without building its normal form.
+bool same_normalized(std::string_view raw, const std::string& n) {
+    size_t k = 0;
+    for (char c : raw) {
+        if (c == ' ' || c == '_' || c == '-' || c == '\t') continue;
+        char low = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (k >= n.size() || n[k] != low) return false;
+        ++k;
+    }
+    return k == n.size();
+}
+
 bool control_axis(const std::string& n, float& out) {
     for (auto& c : st().controls) {
         Behaviour* b = c.get();
@@ -376,15 +388,16 @@ bool control_axis(const std::string& n, float& out) {
         if (auto* j = dynamic_cast<Joystick*>(b)) { h = &j->horizontal; v = &j->vertical; }
         else if (auto* p = dynamic_cast<TouchPad*>(b)) { h = &p->horizontal; v = &p->vertical; }
         else continue;
-        if (detail::normalize(h->axis) == n) { out = h->value; return true; }
-        if (detail::normalize(v->axis) == n) { out = v->value; return true; }
+        if (same_normalized(h->axis, n)) { out = h->value; return true; }
+        if (same_normalized(v->axis, n)) { out = v->value; return true; }
     }
     return false;
 }
 
 float axis_value(std::string_view name, bool raw) {
     auto& s = st();
-    std::string n = detail::normalize(name);
+    static thread_local std::string n;  // kept between calls: reading an axis allocates nothing
+    detail::normalize_into(n, name);
     if (!axis_names().count(n)) {
         warn_once("axis", name);
         return 0;
@@ -424,19 +437,26 @@ void reset_state() { st() = State{}; }
 // ---------------------------------------------------------------------------------------------
 // Shared with the kit
 
-std::string detail::normalize(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
+void detail::normalize_into(std::string& out, std::string_view name) {
+    out.clear();
     for (char c : name) {
         if (c == ' ' || c == '_' || c == '-' || c == '\t') continue;
         out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
+}
+
+std::string detail::normalize(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    normalize_into(out, name);
     return out;
 }
 
 float detail::injected_axis(std::string_view name) {
     auto& a = st().axes;
-    auto it = a.find(normalize(name));
+    static thread_local std::string n;
+    normalize_into(n, name);
+    auto it = a.find(n);
     return it == a.end() ? 0.0f : it->second;
 }
 

@@ -9,6 +9,7 @@ namespace eng::input::detail {
 
 // Lower case without spaces, underscores or dashes: the form every name is looked up in.
 std::string normalize(std::string_view name);
+void normalize_into(std::string& out, std::string_view name);  // the same, into a kept buffer
 
 // The value injected for an axis (0 when none), without the kit's controls.
 float injected_axis(std::string_view name);

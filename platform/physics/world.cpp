@@ -612,15 +612,19 @@ void sync_from_transforms(World& w) {
 namespace {
 void write_back(World& w) {
     // Parents first: a parent's move carries its children, whose own bodies then set them right.
-    std::vector<std::pair<int, BodyProxy*>> order;
+    // Sorted by depth, then by the bodies' own order: stable, in a buffer kept between steps.
+    auto& order = w.write_order;
+    order.clear();
     for (auto& [k, b] : w.bodies) {
         if (!b->body || b->rb->is_kinematic() || !b->body->isActive()) continue;
         int depth = 0;
         for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
-        order.emplace_back(depth, b.get());
+        order.push_back({depth, int(order.size()), b.get()});
     }
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : order) {
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.seq < y.seq;
+    });
+    for (auto& [depth, seq, b] : order) {
         btTransform t = b->body->getWorldTransform() * b->principal.inverse();
         Vec3 pos = vec(t.getOrigin());
         Quat rot = quat(t.getRotation()).normalized();

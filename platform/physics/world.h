@@ -175,6 +175,11 @@ struct World {
     uint32_t step_count = 0;
     int last_events = 0;  // contact events the last report raised
     ContactBuffers contacts;
+    struct WriteOrder {
+        int depth, seq;
+        BodyProxy* body;
+    };
+    std::vector<WriteOrder> write_order;  // bodies to write back, parents first
     int reporting = 0;  // contact reports under way (a handler may step the world again)
     bool dirty = true;
 };
