@@ -155,8 +155,16 @@ CameraMotor* CameraRig::find_motor(std::string_view name) const {
 
 RigInputSource* CameraRig::input() const {
     if (input_source) return input_source.get();
-    auto all = game_object().get_components_in_children<RigInputSource>(true);
-    return all.empty() ? nullptr : all.back();
+    // The last source in the subtree (depth first, inactive ones too), found without a list.
+    RigInputSource* last = nullptr;
+    auto walk = [&](auto&& self, const GameObject& g) -> void {
+        for (auto& c : g.components())
+            if (!c->is_destroying())
+                if (auto* t = dynamic_cast<RigInputSource*>(c.get())) last = t;
+        for (Transform* ch : g.transform().children()) self(self, ch->game_object());
+    };
+    walk(walk, game_object());
+    return last;
 }
 
 bool CameraRig::activate_motor(std::string_view name) {
