@@ -1,5 +1,6 @@
 #include "battle/register.h"
 
+#include "battle/menu_flow.h"
 #include "battle/settings.h"
 #include "battle/skin_clone.h"
 #include "battle/template/register.h"
@@ -12,6 +13,11 @@ void register_types() {
     eng::register_type<CloneDinoWithDifferentSkin>();
     eng::register_type<Settings>();
     eng::register_type<QualityCulling>();
+    eng::register_type<MusicPlayer>();
+    eng::register_type<PauseMenu>();
+    eng::register_type<GoToSceneButton>();
+    eng::register_type<BackToMenu>();
+    eng::register_type<InitController>();
 }
 
 }  // namespace battle
