@@ -1,5 +1,6 @@
 #include "battle/register.h"
 
+#include "battle/level_map.h"
 #include "battle/menu_flow.h"
 #include "battle/settings.h"
 #include "battle/skin_clone.h"
@@ -18,6 +19,9 @@ void register_types() {
     eng::register_type<GoToSceneButton>();
     eng::register_type<BackToMenu>();
     eng::register_type<InitController>();
+    eng::register_type<LevelUI_LevelIcon>();
+    eng::register_type<CameraInputMove>();
+    eng::register_type<LevelUI_SettingGUI>();
 }
 
 }  // namespace battle
