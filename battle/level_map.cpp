@@ -108,26 +108,32 @@ void LevelUI_SettingGUI::show_icons() {
 }
 
 void LevelUI_SettingGUI::start() {
-    if (GUI_Button* b = settingButton.get())
-        b->SetNewListener([this](GameObject*) {
-            if (GameObject* p = settingPanel.get()) p->set_active(true);
-        });
-    if (GUI_Button* b = closeButton.get())
-        b->SetNewListener([this](GameObject*) {
-            if (GameObject* p = settingPanel.get()) p->set_active(false);
-        });
-    if (GUI_Button* b = musicButton.get())
-        b->SetNewListener([this](GameObject*) {
-            AudionManger::musiceOff(!AudionManger::musiceOff());
-            show_icons();
-        });
-    if (GUI_Button* b = soundButton.get())
-        b->SetNewListener([this](GameObject*) {
-            AudionManger::soundOff(!AudionManger::soundOff());
-            show_icons();
-        });
+    // The listeners live on the buttons, which may outlive this component.
+    Ref<LevelUI_SettingGUI> self = this;
+    auto on = [self](void (*act)(LevelUI_SettingGUI&)) {
+        return [self, act](GameObject*) {
+            if (LevelUI_SettingGUI* s = self.get(); s && !s->is_destroying()) act(*s);
+        };
+    };
+    auto show_panel = [](LevelUI_SettingGUI& s, bool shown) {
+        if (GameObject* p = s.settingPanel.get()) p->set_active(shown);
+    };
+    if (GUI_Button* b = settingButton.get()) b->SetNewListener(on([](LevelUI_SettingGUI& s) {
+        if (GameObject* p = s.settingPanel.get()) p->set_active(true);
+    }));
+    if (GUI_Button* b = closeButton.get()) b->SetNewListener(on([](LevelUI_SettingGUI& s) {
+        if (GameObject* p = s.settingPanel.get()) p->set_active(false);
+    }));
+    if (GUI_Button* b = musicButton.get()) b->SetNewListener(on([](LevelUI_SettingGUI& s) {
+        AudionManger::musiceOff(!AudionManger::musiceOff());
+        s.show_icons();
+    }));
+    if (GUI_Button* b = soundButton.get()) b->SetNewListener(on([](LevelUI_SettingGUI& s) {
+        AudionManger::soundOff(!AudionManger::soundOff());
+        s.show_icons();
+    }));
     show_icons();
-    if (GameObject* p = settingPanel.get()) p->set_active(false);
+    show_panel(*this, false);
 }
 
 void LevelUI_SettingGUI::describe(TypeBuilder<LevelUI_SettingGUI>& t) {

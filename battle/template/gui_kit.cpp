@@ -63,7 +63,12 @@ void GUI_Button::describe(eng::TypeBuilder<GUI_Button>& t) {
 
 void GUI_ButtonPlaySound::start() {
     if (!button) button = get_component<GUI_Button>();
-    if (GUI_Button* b = button.get()) b->on_click.add_listener([this] { PlayAudio(); });
+    // The listener lives on the button, which may outlive this component.
+    eng::Ref<GUI_ButtonPlaySound> self = this;
+    if (GUI_Button* b = button.get())
+        b->on_click.add_listener([self] {
+            if (GUI_ButtonPlaySound* s = self.get(); s && !s->is_destroying()) s->PlayAudio();
+        });
 }
 
 void GUI_ButtonPlaySound::PlayAudio() { AudionManger::inter()->Play(audioClip, false, false, 0); }

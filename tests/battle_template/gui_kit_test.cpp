@@ -96,6 +96,17 @@ TEST_F(GuiKit, AGreyButtonSwallowsTheClickWhileItsSoundStillPlays) {
     EXPECT_EQ(button->buttonEventState, ButtonEventState::RuntimeOnly);
 }
 
+TEST_F(GuiKit, AButtonOutlivingItsClickSoundStillClicks) {
+    int clicks = 0;
+    button->SetNewListener([&](GameObject*) { ++clicks; });
+    destroy(button->get_component<GUI_ButtonPlaySound>());
+    Engine::step_frames(1);
+    ASSERT_TRUE(ui::click("/Canvas/Play"));
+    Engine::step_frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks_heard(), 0);
+}
+
 TEST_F(GuiKit, SetTextWritesTheTextFoundAmongTheChildren) {
     button->SetText("GO");
     EXPECT_EQ(ui::text_of("/Canvas/Play/Label"), "GO");
