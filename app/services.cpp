@@ -3,17 +3,24 @@
 #include <filesystem>
 
 #include "ads/poutac_start.h"
+#include "battle/register.h"
+#include "battle/skin_variant.h"
+#include "freeroam/world/skins.h"
 #include "shell/register.h"
 #include "platform/animation.h"
 #include "platform/ai.h"
 #include "platform/audio.h"
 #include "platform/camera_rig.h"
 #include "platform/device.h"
+#include "platform/floating_text.h"
+#include "platform/ik.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/pointer_events.h"
 #include "platform/rendering.h"
 #include "platform/spline.h"
+#include "platform/star_effect.h"
 #include "platform/ui.h"
 
 namespace dino {
@@ -38,8 +45,15 @@ void register_modules() {
     eng::register_rendering_module();
     eng::register_physics_module();
     eng::register_ui_module();
+    eng::register_pointer_events_module();
+    eng::register_ik_module();
+    eng::register_floating_text_module();
+    eng::register_star_effect_module();
     shell::register_types();
     ads::register_types();
+    battle::register_types();
+    // Battle skin variants put their skins on through the free-roam skin rules.
+    battle::set_skin_applier([](eng::GameObject* g, const std::string& path) { SkinManager::SetSkin(g, path); });
 
     Services& s = services();
     s.set_key = [](const std::string& k, bool down) { return eng::input::set_key(k, down); };

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "ads/menu_standins.h"
-#include "battle/menu_standins.h"
+#include "battle/skin_variant.h"
 #include "freeroam/world/map_setup.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
