@@ -53,10 +53,11 @@ TEST_F(EconomyTest, FreshInstallationAndBalanceWrites) {
 
 TEST_F(EconomyTest, ItemsLoadInFileOrderWithoutRepeatsOrUnitlessTemplates) {
     const auto& all = ShopItem::GetAll();
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0]->Id, "a");
     EXPECT_EQ(all[1]->Id, "b");
     EXPECT_EQ(all[2]->Id, "c");
+    EXPECT_EQ(all[3]->Id, "variant");  // a skin-variant wrapper counts as a unit
     EXPECT_EQ(all[0]->Price, 100);  // the first "a" wins over the repeat
     EXPECT_EQ(ShopItem::Find("nounit"), nullptr);
     EXPECT_EQ(ShopItem::Find("A"), nullptr);  // ids match exactly
