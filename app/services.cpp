@@ -2,11 +2,7 @@
 
 #include <filesystem>
 
-#include "ads/poutac_start.h"
-#include "battle/register.h"
-#include "battle/skin_variant.h"
-#include "freeroam/world/skins.h"
-#include "shell/register.h"
+#include "app/game.h"
 #include "platform/animation.h"
 #include "platform/ai.h"
 #include "platform/audio.h"
@@ -49,11 +45,7 @@ void register_modules() {
     eng::register_ik_module();
     eng::register_floating_text_module();
     eng::register_star_effect_module();
-    shell::register_types();
-    ads::register_types();
-    battle::register_types();
-    // Battle skin variants put their skins on through the free-roam skin rules.
-    battle::set_skin_applier([](eng::GameObject* g, const std::string& path) { SkinManager::SetSkin(g, path); });
+    register_game_types();
 
     Services& s = services();
     s.set_key = [](const std::string& k, bool down) { return eng::input::set_key(k, down); };

@@ -1,6 +1,7 @@
 #include "battle/skin_variant.h"
 
 #include "platform/describe.h"
+#include "shell/skins.h"
 
 using namespace eng;
 
@@ -21,18 +22,6 @@ json Codec<DinoSource>::save(const DinoSource& v) {
     return Codec<Ref<GameObject>>::save(v.object);
 }
 
-namespace battle {
-namespace {
-std::function<void(GameObject*, const std::string&)>& skin_applier() {
-    static std::function<void(GameObject*, const std::string&)> fn;
-    return fn;
-}
-}  // namespace
-void set_skin_applier(std::function<void(GameObject*, const std::string&)> fn) { skin_applier() = std::move(fn); }
-void apply_skin(GameObject* dino, const std::string& skin_path) {
-    if (skin_applier()) skin_applier()(dino, skin_path);
-}
-}  // namespace battle
 
 void CloneDinoWithDifferentSkin::awake() {
     if (InstantiateOnAwake) create_instance();
@@ -68,7 +57,7 @@ void CloneDinoWithDifferentSkin::create_instance() {
         u->SpeedAura = SpeedAura;
         u->AttackSpeedAura = AttackAura;
     }
-    battle::apply_skin(g, SkinPath);
+    SkinManager::SetSkin(g, SkinPath);
     g->set_active(true);
     m_DinoInstance = g;
 }

@@ -3,7 +3,6 @@
 // abilities and auras. The main menu's variants name a species object of their scene; the battle's
 // name a unit template.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "battle/unit.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
+#include "shell/seams.h"
 
 // The base creature: a template ({"asset": "Battle/Units/Rex"}) or an object of the scene ({"object": 8}).
 struct DinoSource {
@@ -27,7 +27,7 @@ struct eng::Codec<DinoSource> {
     static json save(const DinoSource& v);
 };
 
-class CloneDinoWithDifferentSkin : public eng::Behaviour {
+class CloneDinoWithDifferentSkin : public eng::Behaviour, public shell::SkinVariant {
 public:
     DinoSource Dino;
     std::string SkinPath;
@@ -43,6 +43,11 @@ public:
     bool AttackAura = false;
     eng::Ref<eng::GameObject> m_DinoInstance;
 
+    // What the main menu reads of a variant.
+    eng::GameObject& variant_object() override { return game_object(); }
+    eng::GameObject* base_creature() const override { return Dino.object.get(); }
+    const std::string& skin_path() const override { return SkinPath; }
+
     void awake() override;
     void on_enable() override;
     void on_disable() override;
@@ -51,9 +56,3 @@ public:
 private:
     void create_instance();
 };
-
-namespace battle {
-// How a skin is put on a creature; the composition root provides it (until then skins are not applied).
-void set_skin_applier(std::function<void(eng::GameObject*, const std::string&)> fn);
-void apply_skin(eng::GameObject* dino, const std::string& skin_path);
-}  // namespace battle

@@ -479,12 +479,15 @@ TEST_F(BattleTest, AVariantScalesItsCreatureAndTheBaseKeepsItsValues) {
     EXPECT_FALSE(v->m_DinoInstance == first);
 }
 
-TEST_F(BattleTest, SkinsGoThroughTheApplier) {
-    std::vector<std::string> applied;
-    battle::set_skin_applier([&](GameObject*, const std::string& p) { applied.push_back(p); });
-    place("Units/Variant", Vec3());
-    battle::set_skin_applier(nullptr);
-    EXPECT_EQ(applied, std::vector<std::string>{"Materials/Small Gold"});
+TEST_F(BattleTest, AVariantWearsItsSkin) {
+    GameObject& wrapper = place("Units/Variant", Vec3());
+    GameObject* creature = wrapper.get_component<CloneDinoWithDifferentSkin>()->m_DinoInstance.get();
+    ASSERT_NE(creature, nullptr);
+    auto* r = creature->transform().find("Body")->game_object().get_component<Renderer>();
+    EXPECT_EQ(r->shared_material()->name, "Materials/Small Gold");
+    GameObject& base = place("Units/Small", Vec3(4, 0, 0));
+    EXPECT_EQ(base.transform().find("Body")->game_object().get_component<Renderer>()->shared_material()->name,
+              "Materials/Small");
 }
 
 // ---------------------------------------------------------------------------------------------
