@@ -4,6 +4,7 @@
 #include "battle/camera.h"
 #include "battle/effects.h"
 #include "battle/placement.h"
+#include "battle/scene_glue.h"
 #include "battle/skin_variant.h"
 #include "battle/unit.h"
 #include "platform/animation.h"
@@ -37,6 +38,8 @@ void register_types() {
     eng::register_type<DinoIcon>();
     eng::register_type<DinoIcons>();
     eng::register_type<TessamirRelated>();
+    eng::register_type<ShowInAnimatorState>();
+    eng::register_type<ShowWithAnimatorBool>();
     eng::Engine::add_reset_hook([] {
         EnemyArmy::SelectedLevel = -1;
         CharacterPlacement::TimeScale = 1;
