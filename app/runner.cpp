@@ -221,6 +221,11 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o) {
             if (!sv.pointer) return not_available(c);
             sv.pointer({std::stof(a[1]), std::stof(a[2])}, a[3] == "down" ? 0 : a[3] == "move" ? 1 : 2);
             Engine::step(dt);
+        } else if (v == "mouse") {
+            if (!sv.press_mouse) return not_available(c);
+            sv.press_mouse(std::stoi(a[1]));
+            Engine::step(dt);
+            Engine::step(dt);
         } else if (v == "click") {
             if (!sv.click) return not_available(c);
             std::string err;

@@ -112,6 +112,14 @@ bool check(const Command& c, std::string& err) {
         return true;
     }
     if (v == "pref") return count(3);
+    if (v == "mouse") {
+        if (!count(2)) return false;
+        if (a[1] != "1" && a[1] != "2") {
+            err = "mouse takes the button 1 (right) or 2 (middle)";
+            return false;
+        }
+        return true;
+    }
     if (v == "app") {
         if (!count(2)) return false;
         if (a[1] != "pause" && a[1] != "resume") {

@@ -55,6 +55,7 @@ void register_modules() {
     s.pointer = [](eng::Vec2 p, int phase) {
         eng::input::pointer(p.x, p.y, static_cast<eng::input::PointerPhase>(phase));
     };
+    s.press_mouse = [](int button) { eng::input::press_mouse_button(button); };
     // The UI reads the input module's primary pointer itself, so the runner's pointer goes to input only.
     s.click = [](const std::string& p, std::string& e) { return eng::ui::click(p, &e); };
     s.press_gui = [](const std::string& l) { eng::ui::press_gui_button(l); };

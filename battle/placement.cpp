@@ -368,6 +368,8 @@ void CharacterPlacement::placeUnit(Vec3 p, bool placingGridCell, int gridIndex) 
     disableUnit(g);
     updateRotation(g);
     placedUnits.emplace_back(g);
+    log::info(eng::format("placed {0} at {1:0.00} {2:0.00} facing {3}", std::string_view(t.ShopItemId), p.x, p.z,
+                          rotation));
     if (levelData->grid) set_cell_icon(cell, &t.buttonImage);
 }
 
@@ -584,8 +586,14 @@ Vec3 CharacterPlacement::getPosition() {
     std::optional<RaycastHit> hit;
     Vec2 pointer = input::mouse_position();
     if (cam) {
+        // The demo unit under the pointer never hides the ground from its own ray.
         Ray ray = cam->screen_point_to_ray(pointer);
-        hit = physics::raycast(ray.origin, ray.direction);
+        for (auto& h : physics::raycast_all(ray.origin, ray.direction, INFINITY, physics::kDefaultRaycastLayers,
+                                            QueryTriggers::Ignore)) {
+            if (h.collider && is_demo(&h.collider->game_object())) continue;
+            hit = h;
+            break;
+        }
     }
     bool ground = hit && hit->collider && hit->collider->game_object().compare_tag("Battle ground");
     if (!ground || input::pointer_over_ui()) {
@@ -706,8 +714,10 @@ void CharacterPlacement::battle_step() {
         bool army_done = !army || army->finishedSpawning();
         if (k == 0) {
             if (endPanel) endPanel->set_trigger("defeat");
+            log::info("defeat");
             endGame();
         } else if (e == 0 && army_done) {
+            log::info("victory");
             victory(k);
             endGame();
         }
@@ -776,6 +786,7 @@ Routine CharacterPlacement::reward_routine(std::map<std::string, int> eggs, int 
 void CharacterPlacement::endGame() {
     m_Ended = true;
     if (!PurchaseManager::AnyItemPurchased(ShopItem::GetAll()) && RetryButton) {
+        log::info("retry disabled: no unit is owned");
         RetryButton->interactable = false;
         RetryButton->set_enabled(false);
         if (auto* img = RetryButton->get_component<ui::Image>()) img->set_enabled(false);
@@ -811,6 +822,7 @@ void CharacterPlacement::OnEnemyKilled() {
 }
 
 void CharacterPlacement::AddDeathToStats(const std::string& id, const std::string& icon) {
+    log::info("unit lost: " + id);
     auto by_icon = std::find_if(s_Casualties.begin(), s_Casualties.end(), [&](auto& p) { return p.first == icon; });
     if (by_icon == s_Casualties.end()) {
         s_Casualties.emplace_back(icon, 0);

@@ -154,7 +154,8 @@ def unit_template(kind):
     root = obj(ids, name, tag="Knight")
     model = obj(ids, "Model", [{"type": "MeshRenderer", "box_size": [w, h, length], "box_center": [0, h / 2, 0],
                                 "materials": mat},
-                               {"type": "BoxCollider", "size": [w, h, length], "center": [0, h / 2, 0]}],
+                               {"type": "BoxCollider", "is_trigger": True, "size": [w, h, length],
+                                "center": [0, h / 2, 0]}],
                 layer=HEAD_LAYER)
     jaw = obj(ids, "jaw1", position=[0, h * 0.8, length / 2])
     aim = obj(ids, "Aim", [{"type": "AttackTarget"}], position=[0, h * 0.7, 0])
