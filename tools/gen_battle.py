@@ -363,9 +363,9 @@ def build_scene(phone):
                            "constraint": "FixedColumnCount", "constraint_count": 1,
                            "padding_left": 10, "padding_top": 10}])
     scrollbar = image("Scrollbar", (124, 0), (10, 600), (1, 1, 1, 0.4), (0, 0.5), (0, 0.5))
-    stats_button = button("StatsButton", (140, 250), (120, 40), "Stats", cp("switchPanelContent", True),
+    stats_button = button("StatsButton", (200, 250), (120, 40), "Stats", cp("switchPanelContent", True),
                           (0, 0.5))
-    map_button = button("MapButton", (265, 250), (120, 40), "Map", cp("switchPanelContent", False), (0, 0.5))
+    map_button = button("MapButton", (325, 250), (120, 40), "Map", cp("switchPanelContent", False), (0, 0.5))
     stats_name = text("Name", (0, 120), (240, 40), "", 24)
     stats_text = text("Description", (0, -20), (240, 220), "", 16)
     stats = image("Stats", (140, 40), (250, 360), (0, 0, 0, 0.5), (0, 0.5), (0, 0.5),

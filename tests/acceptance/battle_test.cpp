@@ -72,3 +72,18 @@ TEST(Battle, DesktopPointerPlacesTurnsErasesAndSnaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleDemo, PlaysTwoLevelsAndPrintsTheStoredKeys) {
+    fs::path dir = dino_test::fresh_dir("battle-demo");
+    dino_test::RunResult r = dino_test::run_command(std::string(DINO_BINARY) + " demo battle --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("demo finished: every check held"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level reached: 2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("__level = 2"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "battle-victory.png"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
