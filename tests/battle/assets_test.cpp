@@ -7,6 +7,7 @@
 #include "battle/unit.h"
 #include "battle_fixture.h"
 #include "platform/template_values.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 
 using namespace eng;
@@ -108,7 +109,24 @@ TEST_F(GameAssets, ForestBuildsTroopsGridAndArmy) {
     auto* army = find_object_of_type<EnemyArmy>();
     ASSERT_NE(army, nullptr);
     EXPECT_GE(army->spawnedEnemies.size(), 3u);
-    EXPECT_TRUE(cp->border);
+    // The border: a piece on every outline point of the 7 x 7 lattice, cube primitives without colliders.
+    ASSERT_TRUE(cp->border);
+    EXPECT_EQ(cp->border->name(), "3D grid Border");
+    ASSERT_EQ(cp->border->transform().child_count(), 24);
+    int corners = 0, along_x = 0, along_z = 0;
+    for (Transform* t : cp->border->transform().children()) {
+        Vec3 s = t->local_scale();
+        corners += s == Vec3(0.4f, 0.4f, 0.4f);
+        along_x += s == Vec3(0.7f, 0.2f, 0.1f);
+        along_z += s == Vec3(0.1f, 0.2f, 0.7f);
+        EXPECT_EQ(t->game_object().get_component<Collider>(), nullptr);
+    }
+    EXPECT_EQ(corners, 4);
+    EXPECT_EQ(along_x, 10);
+    EXPECT_EQ(along_z, 10);
+    cp->startBattle();
+    Engine::step(battle_test::kFrame);
+    EXPECT_FALSE(cp->border);  // gone with the battle start
 }
 
 }  // namespace

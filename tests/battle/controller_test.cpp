@@ -574,3 +574,34 @@ TEST_F(BattleTest, DesktopKeysIdleWhileTheGridShowsAndBeforeTheSettingsRan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleTest, TheJoystickTakesPointerDownDragAndUp) {
+    GameObject& canvas = create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    canvas.add_component<ui::RectTransform>()->size_delta = Vec2(1280, 720);
+    GameObject& j = create_object("Joystick", &canvas.transform());
+    auto* rt = j.add_component<ui::RectTransform>();
+    rt->pivot = Vec2(0, 0);
+    rt->size_delta = Vec2(200, 200);
+    auto* img = j.add_component<ui::Image>();
+    auto* js = j.add_component<CamJoystick>();
+    js->background = img;
+    Engine::step(kFrame);
+    Rect r = rt->screen_rect();
+    input::pointer(r.x + r.width / 2, r.y + r.height / 2, input::PointerPhase::Down);
+    Engine::step(kFrame);
+    EXPECT_TRUE(js->joystick);
+    EXPECT_NEAR(js->direction.magnitude(), 0, 1e-4);  // the middle of a rectangle pivoted at its corner
+    input::pointer(r.x + r.width, r.y + r.height, input::PointerPhase::Move);
+    Engine::step(kFrame);
+    EXPECT_NEAR(js->direction.x, 0.7071f, 1e-3);  // dragged to the upper right: normalised
+    EXPECT_NEAR(js->direction.z, 0.7071f, 1e-3);
+    input::pointer(r.x + r.width, r.y + r.height, input::PointerPhase::Up);
+    Engine::step(kFrame);
+    EXPECT_FALSE(js->joystick);
+    EXPECT_EQ(js->direction, Vec3());
+}
+
+}  // namespace

@@ -1,10 +1,12 @@
 // Damage rules, abilities, auras, the attack moment, targeting and death of battle units.
 #include <cmath>
 
+#include "battle/effects.h"
 #include "battle/placement.h"
 #include "battle_fixture.h"
 #include "platform/floating_text.h"
 #include "platform/navigation.h"
+#include "platform/animation.h"
 
 using namespace eng;
 using battle_test::BattleTest;
@@ -320,6 +322,86 @@ TEST_F(BattleTest, AFrozenUnitBelowOneLifeDiesAtOnce) {
     u.lives = 0.2f;
     Engine::step(battle_test::kFrame);
     EXPECT_TRUE(u.Dead());
+}
+
+}  // namespace
+
+namespace {
+
+// Two bare units face to face, half a metre apart; the attacker has an animator of the given controller.
+struct MeleeTest : BattleTest {
+    Unit* attacker = nullptr;
+    Unit* target = nullptr;
+    void make(const char* controller) {
+        attacker = &bare_unit("Knight", Vec3(0, 0, 0));
+        target = &bare_unit("Enemy", Vec3(0, 0, 0.5f));
+        target->attackTag = "Nobody";
+        target->lives = 1000;
+        auto* an = attacker->game_object().add_component<Animator>();
+        an->set_controller(Resources::load<AnimatorController>(controller));
+        attacker->AttackType = Unit::DinoAttackType::Weak;  // one attack start a second
+        attacker->set_enabled(true);
+        target->set_enabled(true);
+    }
+};
+
+TEST_F(MeleeTest, HitsLandOnceALoopAtTheAnimationMoment) {
+    make("Animators/Unit");
+    run(0.4);
+    EXPECT_FLOAT_EQ(target->lives, 1000);  // the attack started, its hit moment (0.5 of 1 s) not yet
+    run(0.2);
+    EXPECT_FLOAT_EQ(target->lives, 988);  // 10 x 1.2 a hit: a Weak attack on Normal armour
+    run(1.0);
+    EXPECT_FLOAT_EQ(target->lives, 976);
+}
+
+TEST_F(MeleeTest, AnAnimatorWithoutTheAttackStateDealsNoHitsAndSaysSoOnce) {
+    make("Animators/NoHit");
+    run(3);
+    EXPECT_FLOAT_EQ(target->lives, 1000);
+    int said = 0;
+    for (auto& l : log::lines()) said += l.text.find("has no AttackingState") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
+TEST_F(BattleTest, AUnitWithoutMouthHitsWhereItsTargetStands) {
+    Unit& a = bare_unit("Knight");
+    a.attackTag = "Nobody";
+    a.set_enabled(true);
+    Engine::step(battle_test::kFrame);
+    EXPECT_TRUE(log::contains("Knight unit"));  // no "jaw1" and no tail: its name is logged
+    EXPECT_FALSE(a.Mouth);
+}
+
+TEST_F(BattleTest, HitPoolShowsTenAtOnceAndEffectsEndThemselves) {
+    GameObject& p = create_object("Particles");
+    p.set_active(false);
+    auto* parts = p.add_component<Particles>();
+    parts->HitEffect = Resources::load<Template>("Effects/Hit");
+    parts->FreezeEffect = Resources::load<Template>("Effects/Freeze");
+    p.set_active(true);
+    ASSERT_EQ(parts->m_HitEffectPool.size(), 10u);
+    for (int i = 0; i < 11; ++i) Particles::PlayHitEffect(Vec3(static_cast<float>(i), 0, 0));
+    int active = 0;
+    for (auto& e : parts->m_HitEffectPool) active += e->active_self();
+    EXPECT_EQ(active, 10);  // the eleventh found the pool full
+    run(0.3);
+    active = 0;
+    for (auto& e : parts->m_HitEffectPool) active += e->active_self();
+    EXPECT_EQ(active, 0);  // DeactivateDelayed with Delay 0.2 put them back
+    Particles::PlayFreezeEffect(Vec3(1, 2, 3));
+    Engine::step(battle_test::kFrame);
+    EXPECT_NE(find_object("Freeze(Clone)"), nullptr);
+    run(1.1);
+    EXPECT_EQ(find_object("Freeze(Clone)"), nullptr);  // DeleteParticles after 1 s
+    // While the game stands still, a delayed deactivation waits.
+    Particles::PlayHitEffect(Vec3());
+    Time::set_time_scale(0);
+    run(1);
+    active = 0;
+    for (auto& e : parts->m_HitEffectPool) active += e->active_self();
+    EXPECT_EQ(active, 1);
+    Time::set_time_scale(1);
 }
 
 }  // namespace
