@@ -349,9 +349,10 @@ def build_scene(phone):
                                                       "color": list(color), "alignment": "MiddleCenter"}],
                      active=active, **ui)
 
-    def button(name, pos, size, caption, calls, anchor=(0.5, 0.5), color=(0.2, 0.3, 0.25, 0.9), active=True):
+    def button(name, pos, size, caption, calls, anchor=(0.5, 0.5), color=(0.2, 0.3, 0.25, 0.9), active=True,
+               caption_color=(1, 1, 1, 1)):
         b = image(name, pos, size, color, anchor, extra=[{"type": "UI.Button", "on_click": calls}], active=active)
-        b["children"].append(text("Text", (0, 0), size, caption, 20))
+        b["children"].append(text("Text", (0, 0), size, caption, 20, color=caption_color))
         return b
 
     controller = s.obj("CharacterPlacement")  # filled below, once its references exist
@@ -385,7 +386,9 @@ def build_scene(phone):
     grid_show = s.obj("GridShow", [{"type": "ShowWithAnimatorBool", "animator": ref(grid_view, "Animator"),
                                     "parameter": "show", "target": ref(grid_panel)}])
     # Buttons along the bottom.
-    erase = button("Erase", (-340, 40), (140, 50), "Erase", cp("erasingMode"), (0.5, 0))
+    # Its colour shows the mode (white, or eraseButtonColor while erasing): a dark caption reads on both.
+    erase = button("Erase", (-340, 40), (140, 50), "Erase", cp("erasingMode"), (0.5, 0), (1, 1, 1, 1),
+                   caption_color=(0.1, 0.1, 0.1, 1))
     clear = button("Clear", (-180, 40), (140, 50), "Clear", cp("clear"), (0.5, 0))
     grid_button = button("GridButton", (0, 40), (160, 50), "Grid Layout", cp("showGrid"), (0.5, 0))
     start = button("Start", (170, 40), (160, 50), "START", cp("startBattle"), (0.5, 0), (0.2, 0.55, 0.2, 1))
