@@ -605,3 +605,51 @@ TEST_F(BattleTest, TheJoystickTakesPointerDownDragAndUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleTest, BadLevelDataIsMendedWhereItIsRead) {
+    auto d = Resources::load<LevelData>("Bad/Short");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CellSize, 1);
+    EXPECT_EQ(d->gridSize, 1);
+    ASSERT_EQ(d->levels.size(), 2u);
+    ASSERT_EQ(d->levels[0].units.size(), 9u);  // padded with empty cells
+    EXPECT_TRUE(d->levels[0].units[0]);
+    EXPECT_FALSE(d->levels[0].units[1]);  // its template carries no unit
+    for (size_t k = 2; k < 9; ++k) EXPECT_FALSE(d->levels[0].units[k]);
+    EXPECT_EQ(d->levels[1].gridSize, 1);
+    EXPECT_EQ(d->levels[1].units.size(), 1u);
+    for (const char* said : {"CellSize 0", "gridSize -2", "level 0: 3 entries for 9 cells", "entry 1 (Units/Plain)",
+                             "level 1: gridSize 0"})
+        EXPECT_TRUE(log::contains(said)) << said;
+    auto empty = Resources::load<LevelData>("Bad/Empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->levels.empty());
+    EXPECT_TRUE(log::contains("no levels"));
+}
+
+TEST_F(BattleTest, AnArmyWithoutLevelsSpawnsNothingAndStoresNothing) {
+    auto empty = Resources::load<LevelData>("Bad/Empty");
+    auto real = Resources::load<LevelData>("Level data");
+    *real = *empty;  // the cached asset the army loads
+    ground();
+    GameObject& a = create_object("Army");
+    auto* army = a.add_component<EnemyArmy>();
+    run(0.5);
+    EXPECT_TRUE(army->spawnedEnemies.empty());
+    EXPECT_TRUE(army->finishedSpawning());
+    EXPECT_FALSE(prefs::has_key("__level"));
+}
+
+TEST_F(BattleTest, ArmourStrengthOutsideTheTableIsClamped) {
+    Unit& u = bare_unit("Knight");
+    u.attackTag = "Nobody";
+    u.ArmorStrength = 14;
+    u.set_enabled(true);
+    Engine::step(kFrame);
+    EXPECT_EQ(u.ArmorStrength, 10);
+    EXPECT_TRUE(log::contains("ArmorStrength 14"));
+}
+
+}  // namespace
