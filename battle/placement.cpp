@@ -823,16 +823,19 @@ void CharacterPlacement::OnEnemyKilled() {
 
 void CharacterPlacement::AddDeathToStats(const std::string& id, const std::string& icon) {
     log::info("unit lost: " + id);
+    // Each table keeps its own entries: two kinds that share an icon still give back their own units.
     auto by_icon = std::find_if(s_Casualties.begin(), s_Casualties.end(), [&](auto& p) { return p.first == icon; });
     if (by_icon == s_Casualties.end()) {
         s_Casualties.emplace_back(icon, 0);
         by_icon = s_Casualties.end() - 1;
-        if (std::none_of(s_CasualtiesById.begin(), s_CasualtiesById.end(), [&](auto& p) { return p.first == id; }))
-            s_CasualtiesById.emplace_back(id, 0);
     }
     ++by_icon->second;
-    for (auto& p : s_CasualtiesById)
-        if (p.first == id) ++p.second;
+    auto by_id = std::find_if(s_CasualtiesById.begin(), s_CasualtiesById.end(), [&](auto& p) { return p.first == id; });
+    if (by_id == s_CasualtiesById.end()) {
+        s_CasualtiesById.emplace_back(id, 0);
+        by_id = s_CasualtiesById.end() - 1;
+    }
+    ++by_id->second;
 }
 
 void CharacterPlacement::ReviveDinos() {

@@ -321,6 +321,17 @@ TEST_F(ControllerTest, RevivalPaysOncePerBattleAndKeepsTheTable) {
     EXPECT_EQ(CharacterPlacement::s_CasualtiesById.size(), 2u);
 }
 
+TEST_F(ControllerTest, KindsSharingAnIconKeepTheirOwnLosses) {
+    make(false, 0, 0);
+    CharacterPlacement::AddDeathToStats("a", "Icons/Same");
+    CharacterPlacement::AddDeathToStats("variant", "Icons/Same");
+    ASSERT_EQ(CharacterPlacement::s_Casualties.size(), 1u);
+    EXPECT_EQ(CharacterPlacement::s_Casualties[0].second, 2);
+    cp->ReviveDinos();
+    EXPECT_EQ(prefs::get_int("zt_a"), 1);
+    EXPECT_EQ(prefs::get_int("zt_variant"), 1);
+}
+
 TEST_F(ControllerTest, EveryFifthKillPlaysTheNextVoice) {
     make(false);
     for (int i = 0; i < 3; ++i) cp->KillVoiceMessages.push_back(AudioClip::make("voice" + std::to_string(i), 1));

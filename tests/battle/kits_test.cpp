@@ -137,3 +137,62 @@ TEST_F(BattleTest, AnAreaAttackHitsEachEnemyInRangeOnceAndNeverItsOwnSide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleTest, TheHeadAimsAtItsTargetAndTiltsAwayFromAnAllyInFront) {
+    layers::set_name(9, "HeadObstacles");
+    GameObject& u = create_object("Unit");
+    u.set_tag("Knight");
+    u.add_component<Unit>();
+    GameObject& neck = create_object("Neck", &u.transform());
+    GameObject& head = create_object("Head", &neck.transform());
+    head.transform().set_local_position(Vec3(0, 0, 1));
+    GameObject& ik_target = create_object("IKTarget", &u.transform());
+    ik_target.transform().set_local_position(Vec3(0, 0, 2));
+    GameObject& tilt = create_object("Tilt", &u.transform());
+    tilt.transform().set_local_position(Vec3(3, 0, 2));
+    tilt.add_component<TiltTarget>();
+    GameObject& ray = create_object("Ray", &u.transform());
+    auto* ik = u.add_component<CCDIK>();
+    ik->bones = {&neck.transform(), &head.transform()};
+    auto* h = u.add_component<HeadIKController>();
+    h->IKTarget = &ik_target.transform();
+    h->RaycastOrigin = &ray.transform();
+    h->RaycastDistance = 2;
+    h->awake();  // the fields above are set after its creation
+    Engine::step(kFrame);
+    EXPECT_FALSE(ik->enabled());  // neither aiming nor tilting
+    GameObject& aim = create_object("Aim");
+    aim.transform().set_position(Vec3(0, 0, 10));
+    h->SetTarget(&aim.transform());
+    Engine::step(kFrame);
+    EXPECT_TRUE(ik->enabled());
+    EXPECT_EQ(ik->target.get(), &ik_target.transform());
+    Vec3 before = ik_target.transform().position();
+    run(0.5);
+    EXPECT_GT(ik_target.transform().position().z, before.z);  // moving towards the aim
+    // An ally's head-obstacle collider in front: the head tilts towards the tilt target.
+    GameObject& ally = create_object("Ally");
+    ally.set_tag("Knight");
+    ally.add_component<Unit>();
+    GameObject& box = create_object("Obstacle", &ally.transform());
+    box.set_layer(9);
+    box.add_component<BoxCollider>();
+    ally.transform().set_position(Vec3(0, 0, 1.5f));
+    Engine::step(kFrame);
+    EXPECT_TRUE(h->m_Tilting);
+    float x0 = ik_target.transform().position().x;
+    run(0.5);
+    EXPECT_GT(ik_target.transform().position().x, x0);
+    // Reset and disabled: the solver is off.
+    destroy_immediate(&ally);
+    h->ResetState();
+    Engine::step(kFrame);
+    EXPECT_FALSE(ik->enabled());
+    h->SetTarget(&aim.transform());
+    h->set_enabled(false);
+    EXPECT_FALSE(ik->enabled());
+}
+
+}  // namespace
