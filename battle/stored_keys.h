@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "shell/stored_keys.h"
+
 namespace battle::keys {
 
-inline constexpr const char* kCoins = "zt_coins";        // int, coin balance (default 7000)
-inline constexpr const char* kLevel = "__level";         // int, current campaign level index
-inline constexpr const char* kPlayCount = "ztPlayCount";  // int, battles started
+// The fixed keys are the shell's table's; the families below are listed there by their patterns.
+inline const std::string kCoins{shell::keys::battle_coins.name()};           // coin balance (default 7000)
+inline const std::string kLevel{shell::keys::battle_level.name()};           // current campaign level index
+inline const std::string kPlayCount{shell::keys::battle_play_count.name()};  // battles started
 
 inline std::string owned(std::string_view id) { return "zt_" + std::string(id); }      // int, owned copies
 inline std::string level(std::string_view id) { return "zt_lev" + std::string(id); }   // int, 0..9
