@@ -37,9 +37,14 @@ std::string enum_name(E e) {
     return std::to_string(static_cast<int>(e));
 }
 
-// Units read from templates (the troop card's values), one per template, dropped with the world.
-std::map<const Template*, std::unique_ptr<Unit>>& template_units() {
-    static std::map<const Template*, std::unique_ptr<Unit>> m;
+// Units read from templates (the troop card's values), one per template, dropped with the world. Each
+// entry holds its template, so no other template can take its address while it is cached.
+struct TemplateUnit {
+    std::shared_ptr<Template> tmpl;
+    std::unique_ptr<Unit> unit;
+};
+std::map<const Template*, TemplateUnit>& template_units() {
+    static std::map<const Template*, TemplateUnit> m;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
@@ -61,12 +66,12 @@ Unit* Unit::GetUnit(GameObject* g) {
     auto* variant = g->get_component<CloneDinoWithDifferentSkin>();
     if (!variant) return nullptr;
     if (variant->Dino.object) return variant->Dino.object->get_component<Unit>();
-    const Template* t = variant->Dino.asset.get();
+    const std::shared_ptr<Template>& t = variant->Dino.asset;
     if (!t) return nullptr;
     auto& cache = template_units();
-    auto it = cache.find(t);
-    if (it == cache.end()) it = cache.emplace(t, read_template_component<Unit>(*t)).first;
-    return it->second.get();
+    auto it = cache.find(t.get());
+    if (it == cache.end()) it = cache.emplace(t.get(), TemplateUnit{t, read_template_component<Unit>(*t)}).first;
+    return it->second.unit.get();
 }
 
 float Unit::GetSpeed() const {
