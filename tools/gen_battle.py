@@ -435,7 +435,7 @@ def build_scene(phone):
                    children=[text("Text", (0, 60), (400, 90), "REWARD", 22), eggs])
     row = image("Row", (0, 0), (240, 50), (0, 0, 0, 0.5), active=False,
                 children=[image("Icon", (-80, 0), (44, 44)), text("Count", (40, 0), (120, 40), "0x", 20)])
-    casualties = image("Casualties", (-80, 0), (260, 420), (0.3, 0, 0, 0.5), (1, 0.5), (1, 0.5), active=False,
+    casualties = image("Casualties", (-80, 80), (260, 360), (0.3, 0, 0, 0.5), (1, 0.5), (1, 0.5), active=False,
                        extra=[{"type": "UI.GridLayout", "cell_size": [240, 50], "spacing": [0, 6],
                                "constraint": "FixedColumnCount", "constraint_count": 1, "padding_top": 10,
                                "padding_left": 10}],
