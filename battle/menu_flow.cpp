@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/settings_standins.h"
+#include "battle/placement.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "battle/settings_standins.h"
+#include "battle/camera.h"
+#include "battle/placement.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"

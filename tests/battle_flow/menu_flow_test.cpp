@@ -6,7 +6,7 @@
 #include <set>
 
 #include "battle/menu_flow.h"
-#include "battle/settings_standins.h"
+#include "battle/placement.h"
 #include "fresh_world.h"
 #include "platform/audio.h"
 #include "platform/describe.h"

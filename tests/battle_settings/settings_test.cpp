@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "battle/settings.h"
-#include "battle/settings_standins.h"
+#include "battle/camera.h"
+#include "battle/placement.h"
 #include "fresh_world.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
