@@ -1,9 +1,13 @@
 #include "battle/level_map.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "battle/army.h"
+#include "battle/stored_keys.h"
 #include "battle/template/sound_manager.h"
 #include "platform/input.h"
+#include "platform/prefs.h"
 
 using namespace eng;
 
@@ -51,6 +55,115 @@ void LevelUI_LevelIcon::describe(TypeBuilder<LevelUI_LevelIcon>& t) {
         .field("lockUI", &LevelUI_LevelIcon::lockUI)
         .field("clickAudio", &LevelUI_LevelIcon::clickAudio)
         .field("Index", &LevelUI_LevelIcon::Index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// LevelUI_Main
+
+void LevelUI_Main::start() {
+    const int n = static_cast<int>(LevelData::Load()->levels.size());
+    if (Camera* c = mainCamera.get()) mainCameraMove = c->get_component<CameraInputMove>();
+    std::vector<Vec3> pattern;
+    if (LineRenderer* line = lineRender.get()) {
+        pattern = line->get_positions();
+        line->set_position_count(n);
+    }
+    if (pattern.empty()) {
+        log::warning("level map: the path line has no points; icons stand every 24 units along +z");
+        pattern.push_back(Vec3());
+    }
+    const int p = static_cast<int>(pattern.size());
+    settingPosition.clear();
+    for (int k = 0; k < n; ++k)
+        settingPosition.push_back(pattern[static_cast<size_t>(k % p)] +
+                                  Vec3::forward() * (kPatternRepeat * static_cast<float>(k / p)));
+
+    const int stored = prefs::get_int(battle::keys::kLevel, 0);
+    GameLevelManger* manager = levelManger.get();
+    const GameLevelGroup* group = manager ? manager->GetGroup(0) : nullptr;
+    LevelUI_LevelIcon* prototype = levelIconAsset.get();
+    if (!group) log::warning("level map: no level group 0; no icons");
+    if (!prototype) log::warning("level map: no icon template; no icons");
+
+    int furthest = 0;
+    std::vector<Vec3> path;
+    Ref<LevelUI_Main> self = this;
+    for (int k = 0; group && prototype && k < n; ++k) {
+        GameLevel* level = group->GetLevel(k);
+        if (!level) continue;
+        GameObject& copy = instantiate(prototype->game_object(), &transform());
+        copy.set_name("Icon " + std::to_string(k + 1));
+        copy.set_active(true);
+        auto* icon = copy.get_component<LevelUI_LevelIcon>();
+        if (!icon) continue;
+        if (k <= stored) level->SetPass();
+        else level->ClearPass();
+        icon->SetLevel(level);
+        icon->Index = k;
+        const Vec3 at = settingPosition[static_cast<size_t>(k)];
+        copy.transform().set_position(at);
+        path.push_back(at);
+        if (level->isUnlock()) {
+            if (Transform* marker = playerIcon.get()) marker->set_position(at);
+            if (CameraInputMove* move = mainCameraMove.get()) move->CenterOn(copy.transform());
+            furthest = k;
+        }
+        icon->onClick.add([self](LevelUI_LevelIcon* tapped) {
+            if (LevelUI_Main* m = self.get(); m && !m->is_destroying()) m->OnIconClick(tapped);
+        });
+        levelIcons.emplace_back(icon);
+    }
+    if (LineRenderer* line = lineRender.get()) line->set_positions(path);
+    ShowIconsNearTheCamera();
+
+    if (levelIcons.empty()) {
+        log::warning("level map: no icons; no scroll bounds, no clouds");
+        return;
+    }
+    const int count = static_cast<int>(levelIcons.size());
+    const int b = std::min(count - 1, std::max(furthest, 10));
+    const float bound_z = levelIcons[static_cast<size_t>(b)]->transform().position().z;
+    if (CameraInputMove* move = mainCameraMove.get())
+        move->SetMaxMinZ(bound_z + 10, levelIcons.front()->transform().position().z);
+    if (Transform* clouds = cloudMask.get()) clouds->set_position({0, 4, bound_z + 16});
+}
+
+void LevelUI_Main::update() {
+    if (CameraInputMove* move = mainCameraMove.get(); move && move->isMove()) ShowIconsNearTheCamera();
+}
+
+void LevelUI_Main::ShowIconsNearTheCamera() {
+    Camera* cam = mainCamera.get();
+    if (!cam) return;
+    const float z = cam->transform().position().z;
+    for (auto& ref : levelIcons)
+        if (LevelUI_LevelIcon* icon = ref.get())
+            icon->game_object().set_active(std::abs(icon->transform().position().z - z) < kShowDistance);
+}
+
+void LevelUI_Main::OnIconClick(LevelUI_LevelIcon* icon) {
+    if (m_IsLoading || !icon) return;
+    GameLevel* level = icon->gameLevel();
+    if (!level || !level->isUnlock()) return;
+    AudionManger::inter()->Play(icon->clickAudio, false, false);
+    EnemyArmy::SelectedLevel = icon->Index;
+    m_IsLoading = true;
+    if (GUI_LoadingUI* curtain = GUI_LoadingUI::instance()) {
+        curtain->LoadLevel("Forest");
+    } else {
+        log::warning("level map: no loading curtain; \"Forest\" loads at once");
+        scenes::load("Forest");
+    }
+}
+
+void LevelUI_Main::describe(TypeBuilder<LevelUI_Main>& t) {
+    t.name("LevelUI_Main")
+        .field("mainCamera", &LevelUI_Main::mainCamera)
+        .field("levelManger", &LevelUI_Main::levelManger)
+        .field("levelIconAsset", &LevelUI_Main::levelIconAsset)
+        .field("lineRender", &LevelUI_Main::lineRender)
+        .field("playerIcon", &LevelUI_Main::playerIcon)
+        .field("cloudMask", &LevelUI_Main::cloudMask);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// Pieces of the battle mode's level map: a level's 3D icon (number, open or lock look, stars, taps),
-// the camera's drag scroller along the path, and the music and sound popup.
+// The battle mode's level map: one 3D icon per battle level along a winding path (number, open or
+// lock look, stars, taps), the camera's drag scroller along the path, and the music and sound popup.
+// Every level up to the stored campaign level is open; tapping an open icon plays it in "Forest".
 #pragma once
 #include <memory>
 #include <string>
@@ -44,6 +45,29 @@ public:
     void CenterOn(const eng::Transform& target);
     void update() override;
     static void describe(eng::TypeBuilder<CameraInputMove>& t);
+};
+
+class LevelUI_Main : public eng::Behaviour {
+public:
+    static constexpr float kPatternRepeat = 24;  // units along +z after which the path pattern repeats
+    static constexpr float kShowDistance = 17;   // icons nearer than this to the camera (along z) are shown
+
+    eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<GameLevelManger> levelManger;
+    eng::Ref<LevelUI_LevelIcon> levelIconAsset;
+    eng::Ref<eng::LineRenderer> lineRender;
+    eng::Ref<eng::Transform> playerIcon;
+    eng::Ref<eng::Transform> cloudMask;
+    std::vector<eng::Vec3> settingPosition;
+    std::vector<eng::Ref<LevelUI_LevelIcon>> levelIcons;
+    eng::Ref<CameraInputMove> mainCameraMove;
+    bool m_IsLoading = false;
+
+    void start() override;
+    void update() override;
+    void OnIconClick(LevelUI_LevelIcon* icon);
+    void ShowIconsNearTheCamera();
+    static void describe(eng::TypeBuilder<LevelUI_Main>& t);
 };
 
 // The map's popup that switches the template's music and sound.

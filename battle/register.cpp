@@ -53,6 +53,7 @@ void register_types() {
     eng::register_type<BackToMenu>();
     eng::register_type<InitController>();
     eng::register_type<LevelUI_LevelIcon>();
+    eng::register_type<LevelUI_Main>();
     eng::register_type<CameraInputMove>();
     eng::register_type<LevelUI_SettingGUI>();
     eng::Engine::add_reset_hook([] {
