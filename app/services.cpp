@@ -13,6 +13,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "platform/room.h"
 #include "platform/spline.h"
 #include "platform/ui.h"
 
@@ -38,6 +39,7 @@ void register_modules() {
     eng::register_rendering_module();
     eng::register_physics_module();
     eng::register_ui_module();
+    room::register_room_module();
     shell::register_types();
     ads::register_types();
 
