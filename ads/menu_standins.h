@@ -1,6 +1,7 @@
 // STAND-INS, until the ad manager, the rewarded videos and the timed-reward popups land: the smallest
-// classes with their real names that the main menu calls. Delete this file and menu_standins.cpp when
-// the real `Reklamy`, `ZeranoAdsPlay` and `TimedRewardsInterface` are in, and include their headers.
+// classes with their real names that the scenes carry. The game reaches them through shell::Adverts
+// (whose implementation here calls them by their method names) and the language-change message.
+// Replace the bodies when the real `Reklamy`, `ZeranoAdsPlay` and `TimedRewardsInterface` are in.
 #pragma once
 #include "platform/engine.h"
 
@@ -34,5 +35,6 @@ public:
 };
 
 namespace ads {
+// Registers the three types and provides shell::Adverts. Idempotent.
 void register_menu_standins();
 }

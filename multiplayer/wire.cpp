@@ -1,6 +1,6 @@
 #include "multiplayer/wire.h"
 
-namespace mp {
+namespace multiplayer {
 
 using room::CallRule;
 using room::SenderRule;
@@ -103,4 +103,4 @@ room::ServerSettings server_settings() {
     return s;
 }
 
-}  // namespace mp
+}  // namespace multiplayer

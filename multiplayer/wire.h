@@ -9,7 +9,7 @@
 #include "platform/room/client.h"
 #include "platform/room/server.h"
 
-namespace mp {
+namespace multiplayer {
 
 // Game versions passed on connecting; rooms and lobbies are kept apart per version.
 inline constexpr std::string_view kGameVersion = "0.9";          // the game's own lobby path, the table lobby
@@ -56,4 +56,4 @@ std::vector<room::CallRule> call_table();
 // The server's settings with the call table and the room keys any member adds to.
 room::ServerSettings server_settings();
 
-}  // namespace mp
+}  // namespace multiplayer
