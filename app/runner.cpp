@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/room_setup.h"
 #include "app/services.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
@@ -81,6 +82,7 @@ bool compare(const T& a, const std::string& op, const T& b) {
 // Evaluates an expect form starting at args[from]; fills what was expected and what was seen.
 bool holds(const std::vector<std::string>& a, size_t from, std::string& expected, std::string& seen) {
     const std::string& f = a[from];
+    if (f == "room" || f == "player") return room_holds(a, from, expected, seen);
     if (f == "scene") {
         expected = "scene " + a[from + 1];
         seen = "scene " + scenes::active().name;
@@ -268,6 +270,8 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o) {
                 for (auto& l : log::lines()) std::printf("%s\n", l.text.c_str());
             }
             std::fflush(stdout);
+        } else if (v == "room" || v == "say") {
+            if (int rc = run_room_command(c)) return rc;
         } else if (v == "quit") {
             Engine::quit();
             break;
@@ -308,6 +312,10 @@ int run(const RunOptions& o) {
         cmds = std::move(*parsed);
     }
     boot(o);
+    if (std::string err; !setup_room(o.room, err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return kBadInput;
+    }
     if (scenes::count_in_build() == 0) {
         std::fprintf(stderr, "the build list has no scenes\n");
         return kBadInput;

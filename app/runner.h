@@ -16,6 +16,7 @@ struct RunOptions {
     double max_seconds = -1;  // a cap for runs without a script; < 0 means 10 s
     bool dev = false;
     bool quiet = false;
+    std::string room;  // "local", HOST:PORT, or empty for assets/settings.json's choice
     std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
 };
 

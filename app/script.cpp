@@ -1,6 +1,7 @@
 #include <map>
 #include <set>
 
+#include "app/room_setup.h"
 #include "app/runner.h"
 
 namespace dino {
@@ -53,6 +54,7 @@ bool check_expect(const std::vector<std::string>& a, size_t from, size_t to, std
         return false;
     }
     const std::string& f = a[from];
+    if (f == "room" || f == "player") return check_room_expect(a, from, to, err);
     auto want = [&](size_t k) {
         if (n != k) err = "'" + f + "' takes " + std::to_string(k - 1) + " argument(s)";
         return n == k;
@@ -128,6 +130,7 @@ bool check(const Command& c, std::string& err) {
         }
         return true;
     }
+    if (v == "room" || v == "say") return check_room_command(c, err);
     if (v == "quit") return count(1);
     if (v == "expect") return check_expect(a, 1, a.size(), err);
     if (v == "until") {

@@ -46,6 +46,8 @@ inline constexpr std::array<std::string_view, 32> kCreatureNames = {
 // The name at an index; out-of-range indices (a damaged store) give the first creature.
 std::string_view creature_name(int selected_dino);
 inline constexpr std::string_view kFoodTemplate = "CatMeal";
+// Where networked templates are found under the resources, in order.
+inline const std::vector<std::string> kNetworkTemplateFolders = {"Network/", "Prefabs/World/", ""};
 
 // The weapon messages "SyncWeaponsRPC" may carry.
 inline constexpr std::array<std::string_view, 4> kWeaponMessages = {"syncMachineGun", "syncShotGun",

@@ -178,6 +178,10 @@ inline eng::GameObject* instantiate(const std::string& template_name, eng::Vec3 
 }
 bool destroy(eng::GameObject& object);  // the owner's own objects
 void set_send_rate(float per_second);   // streams, 10 at start
+// Folders searched, in order, for a template named in an instantiation ("" is the resources root).
+void set_template_folders(std::vector<std::string> folders);
+// The last remote calls delivered to objects here (method names, oldest first; at most 256).
+const std::vector<std::string>& delivered_calls();
 
 // ---- Handler registration (in describe)
 namespace detail {

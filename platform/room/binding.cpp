@@ -109,8 +109,13 @@ struct Binding {
         }
     }
 
+    std::vector<std::string> folders{""};
+    std::vector<std::string> delivered;
+
     void deliver_call(RoomView& v, const std::string& method, const Args& args, PlayerRef sender) {
         MessageInfo i = info(sender, &v);
+        if (delivered.size() >= 256) delivered.erase(delivered.begin());
+        delivered.push_back(method);
         Ref<RoomView> keep(&v);
         std::vector<Component*> comps;
         for (auto& c : v.game_object().components())
@@ -147,7 +152,12 @@ struct Binding {
     }
 
     GameObject* make(const std::string& tmpl, Vec3 pos, Quat rot) {
-        auto t = Resources::load<Template>(tmpl);
+        std::shared_ptr<Template> t;
+        for (auto& f : folders)
+            if (Resources::exists(f + tmpl)) {
+                t = Resources::load<Template>(f + tmpl);
+                break;
+            }
         if (!t) {
             log::warning("room: no template \"" + tmpl + "\" to instantiate");
             return nullptr;
@@ -460,6 +470,8 @@ bool destroy(GameObject& object) {
 }
 
 void set_send_rate(float per_second) { B().send_rate = per_second; }
+void set_template_folders(std::vector<std::string> folders) { B().folders = std::move(folders); }
+const std::vector<std::string>& delivered_calls() { return B().delivered; }
 
 void register_room_module() {
     static bool done = false;
@@ -496,6 +508,7 @@ void register_room_module() {
         Binding& b = B();
         b.views.clear();
         b.pending.clear();
+        b.delivered.clear();
         b.queue = true;
         b.server.reset();
         b.net.reset();
