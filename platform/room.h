@@ -79,7 +79,8 @@ private:
 void use_local_server(ServerSettings s);          // on the engine's clock, over the in-memory transport
 void use_remote_server(std::string host, uint16_t port);  // ENet
 bool uses_remote_server();
-Server* local_server();                            // null with a remote one
+Server* local_server();                            // null with a remote one (or before the first connect)
+MemoryNetwork* local_network();                    // the in-process server's transport, for tests
 
 // ---- Connection
 bool connect(const std::string& game_version);

@@ -56,12 +56,7 @@ struct Binding {
         core = std::make_unique<Client>(remote ? wall_clock : engine_clock);
         core->set_transport([this]() -> std::unique_ptr<ClientTransport> {
             if (remote) return connect_enet(host, port);
-            if (!server) {
-                net = std::make_unique<MemoryNetwork>(engine_clock);
-                server = std::make_unique<Server>(local_settings, engine_clock, *net);
-                net->attach(server.get());
-            }
-            return net->connect();
+            return local_network()->connect();
         });
     }
 
@@ -311,6 +306,16 @@ void use_remote_server(std::string host, uint16_t port) {
 }
 bool uses_remote_server() { return B().remote; }
 Server* local_server() { return B().server.get(); }
+MemoryNetwork* local_network() {
+    Binding& b = B();
+    if (b.remote) return nullptr;
+    if (!b.server) {
+        b.net = std::make_unique<MemoryNetwork>(engine_clock);
+        b.server = std::make_unique<Server>(b.local_settings, engine_clock, *b.net);
+        b.net->attach(b.server.get());
+    }
+    return b.net.get();
+}
 Client& client() { return *B().core; }
 
 bool connect(const std::string& v) { return B().core->connect(v); }
