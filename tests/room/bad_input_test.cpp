@@ -2,7 +2,7 @@
 // goes on is cut off while other rooms go on unchanged.
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "room_harness.h"
 
 using namespace room_test;
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "room_harness.h"
 
 using namespace room_test;
 using ::testing::ElementsAre;

@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "room_harness.h"
 
 namespace room_test {
 
