@@ -116,7 +116,8 @@ struct Harness {
     }
 };
 
-const char* kAnn = R"(room nick Ann
+const char* kAnn = R"(until scene menu within 20
+room nick Ann
 room connect 0.9
 until room state in_lobby within 10
 room create T1 4 5000
@@ -124,13 +125,14 @@ until room state in_room within 5
 room setroom MapName Hra
 room set TeamName "TEAM A"
 expect room master Ann
-say A in room
+say "A in room"
 until room players == 2 within 30
-say A sees 2
+say "A sees 2"
 wait 120
 )";
 
-const char* kBob = R"(room nick Bob
+const char* kBob = R"(until scene menu within 20
+room nick Bob
 room connect 0.9
 until room listed T1 within 10
 room join T1
@@ -139,22 +141,23 @@ until room players == 2 within 5
 until room prop MapName == Hra within 5
 until player Ann TeamName == "TEAM A" within 5
 expect room master Ann
-say B sees 2
+say "B sees 2"
 until room players == 1 within 60
 expect room master Bob
-say B master
+say "B master"
 room setroom After 1
 until room prop After == 1 within 5
 expect room state in_room
-say B fine
+say "B fine"
 )";
 
-const char* kCid = R"(room nick Cid
+const char* kCid = R"(until scene menu within 20
+room nick Cid
 room connect v0.0.1
 until room state in_lobby within 10
 wait 1
 expect room notlisted T1
-say C sees no T1
+say "C sees no T1"
 room disconnect
 wait 0.5
 )";
@@ -284,7 +287,8 @@ private:
     std::thread thread_;
 };
 
-const char* kHost4 = R"(room nick Ann
+const char* kHost4 = R"(until scene menu within 20
+room nick Ann
 room connect 0.9
 until room state in_lobby within 10
 room create T4 4 5000
@@ -299,14 +303,15 @@ room rpc KillMP buffered
 room rpc autoMP buffered
 room setroom Ready 1
 until room prop Ready == 1 within 5
-say A4 ready
+say "A4 ready"
 until room players == 2 within 60
 room rpc Shake buffered
-say A4 sees 2
+say "A4 sees 2"
 wait 120
 )";
 
-const char* kLossy4 = R"(room nick Bob
+const char* kLossy4 = R"(until scene menu within 20
+room nick Bob
 room connect 0.9
 until room listed T4 within 30
 room join T4
@@ -316,7 +321,7 @@ expect room prop P1 == 1
 expect room prop P2 == 2
 expect room prop P3 == 3
 until room calls == Shake,HitDestroy,KillMP,autoMP,Shake within 30
-say B4 in order
+say "B4 in order"
 )";
 
 }  // namespace
@@ -329,6 +334,6 @@ TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCa
     LossyRelay relay(h.port, 0.2);
     auto b = h.player("b4", kLossy4, relay.port());
     EXPECT_EQ(b->wait_exit(90), 0) << b->text();
-    EXPECT_NE(b->text().find("B4 in order"), std::string::npos) << b->text();
+    EXPECT_NE(b->text().find("B4 in order"), std::string::npos) << b->text() << a->text();
     EXPECT_GT(relay.dropped(), 0u);
 }
