@@ -164,7 +164,9 @@ public:
         for (size_t i = 0; i < n && !failed(); ++i) {
             std::string k = str();
             Wire v = wire();
-            if (!failed() && !p.emplace(std::move(k), std::move(v)).second) fail("duplicate key");
+            // Keys come in strictly increasing order (as they are written), so every map has one encoding.
+            if (!failed() && !p.empty() && !(p.rbegin()->first < k)) fail("keys out of order");
+            if (!failed()) p.emplace(std::move(k), std::move(v));
         }
         return p;
     }
