@@ -154,12 +154,23 @@ public:
     void close() override {
         if (!peer_) return;
         if (up_) {
-            enet_peer_disconnect(peer_, 0);
-            // Give the goodbye a moment to leave.
+            // After what is queued has been acknowledged, so a last message (a goodbye) is not lost
+            // with the connection; a short while at most.
+            enet_peer_disconnect_later(peer_, 0);
             ENetEvent ev;
-            for (int i = 0; i < 10 && enet_host_service(host_, &ev, 5) >= 0; ++i)
-                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-                else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+            for (int i = 0; i < 50; ++i) {
+                int r = enet_host_service(host_, &ev, 5);
+                if (r < 0) break;
+                if (r > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+                if (r > 0 && ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    peer_ = nullptr;
+                    break;
+                }
+            }
+        }
+        if (!peer_) {
+            up_ = false;
+            return;
         }
         enet_peer_reset(peer_);
         peer_ = nullptr;
