@@ -60,5 +60,7 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 // Whole run as the command line asks for it.
 int run(const RunOptions& o);
 int demo(const RunOptions& o);
+// A room server and two scripted players as processes on loopback, with one timeline.
+int demo_online(const RunOptions& o);
 
 }  // namespace dino

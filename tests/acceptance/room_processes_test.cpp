@@ -337,3 +337,11 @@ TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCa
     EXPECT_NE(b->text().find("B4 in order"), std::string::npos) << b->text() << a->text();
     EXPECT_GT(relay.dropped(), 0u);
 }
+
+TEST(RoomProcesses, TheOnlineDemoShowsCreateJoinPropertiesAndTheHandOver) {
+    dino_test::RunResult r = dino_test::run_command(std::string(DINO_BINARY) + " demo online");
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"roomd listening on 127.0.0.1:", "Bob   joined T1: MapName is Hra, Ann's TeamName is TEAM A, Ann is master",
+                             "Bob   Ann has gone: 1 player, Bob is master now", "both players did what they set out to"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
