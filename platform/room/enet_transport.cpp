@@ -74,8 +74,9 @@ void EnetServer::poll(int wait_ms) {
                 ConnId id = impl_->next++;
                 impl_->peers[id] = ev.peer;
                 ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-                // A silent peer goes within seconds; the room's time-to-live is the server's own rule.
-                enet_peer_timeout(ev.peer, 0, 4000, 8000);
+                // Generous: a busy link is not a dead one. A silent player leaves by the room's
+                // time-to-live (the server's own rule), long before this.
+                enet_peer_timeout(ev.peer, 0, 10000, 30000);
                 if (server_) server_->connected(id);
                 break;
             }
@@ -133,7 +134,7 @@ public:
         a.port = port;
         peer_ = enet_host_connect(host_, &a, kChannels, 0);
         if (!peer_) pending_.push_back({LinkEvent::Disconnected, {}});
-        else enet_peer_timeout(peer_, 0, 4000, 8000);
+        else enet_peer_timeout(peer_, 0, 10000, 30000);
     }
     ~EnetClient() override {
         close();

@@ -87,17 +87,19 @@ struct Server::Impl {
 
     double now() const { return clock(); }
 
-    void send(ConnId c, const Msg& m, bool reliable = true) {
+    void send(ConnId c, const Msg& m, bool reliable = true) { send_bytes(c, encode(m), reliable); }
+    void send_bytes(ConnId c, std::vector<uint8_t> bytes, bool reliable) {
         auto it = conns.find(c);
         if (it == conns.end() || !it->second.open) return;
-        auto bytes = encode(m);
         stats.bytes_out += bytes.size();
         ++stats.packets_out;
         link.send(c, std::move(bytes), reliable);
     }
+    // Encoded once for everyone.
     void send_room(Room& r, const Msg& m, int32_t except = 0, bool reliable = true) {
+        std::vector<uint8_t> bytes = encode(m);
         for (auto& p : r.players)
-            if (p.actor != except && p.conn) send(p.conn, m, reliable);
+            if (p.actor != except && p.conn) send_bytes(p.conn, bytes, reliable);
     }
 
     void count(const std::string& reason) { ++stats.refusals[reason]; }
