@@ -228,6 +228,7 @@ struct Binding {
         if (net) net->pump();
         core->poll();
         if (server) server->tick();
+        if (queue && !pending.empty()) flush_pending();
         std::vector<ClientEvent> events;
         while (queue && core->next(events)) {
             for (size_t i = 0; i < events.size(); ++i) {
@@ -247,7 +248,13 @@ struct Binding {
     void flush_pending() {
         auto p = std::move(pending);
         pending.clear();
-        for (auto& e : p) handle(e);
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (!queue) {
+                pending.insert(pending.end(), p.begin() + static_cast<std::ptrdiff_t>(i), p.end());
+                return;
+            }
+            handle(p[i]);
+        }
     }
 
     // After late update: the owner's streams at the send rate.
@@ -327,14 +334,8 @@ const std::string& game_version() { return B().core->game_version(); }
 void set_auto_join_lobby(bool on) { B().core->auto_join_lobby = on; }
 void set_automatically_sync_scene(bool on) { B().sync_scene = on; }
 bool automatically_sync_scene() { return B().sync_scene; }
-void set_message_queue(bool on) {
-    Binding& b = B();
-    if (on && !b.queue) {
-        b.queue = true;
-        b.flush_pending();
-    }
-    b.queue = on;
-}
+// Switching it on delivers nothing at once: what waits arrives at the next frame's start.
+void set_message_queue(bool on) { B().queue = on; }
 bool message_queue() { return B().queue; }
 void set_nickname(const std::string& n) { B().core->set_nickname(n); }
 const std::string& nickname() { return B().core->nickname(); }
