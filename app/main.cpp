@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
     add_run(run);
     CLI::App* demo = app.add_subcommand("demo", "boot and play the game through a built-in script");
     add_common(demo);
-    std::string demo_what;
-    demo->add_option("what", demo_what, "online: a room server and two players on this machine")
-        ->check(CLI::IsMember({"online"}));
+    std::string job;
+    demo->add_option("job", job, "what to play: freeroam (the default), battle, or online (a room server and two players)");
     dino::RoomdOptions rd;
     CLI::App* roomd = app.add_subcommand("roomd", "serve rooms over UDP (anyone reaching the port can join)");
     roomd->add_option("--port", rd.port, "UDP port; 0 picks a free one")->check(CLI::Range(0, 65535));
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
     o.data_dir = data;
     o.assets = assets;
     if (roomd->parsed()) return dino::roomd(rd);
-    if (demo->parsed() && demo_what == "online") return dino::demo_online(o);
-    if (demo->parsed()) return dino::demo(o);
+    if (demo->parsed() && job == "online") return dino::demo_online(o);
+    if (demo->parsed()) return dino::demo(o, job);
     return dino::run(o);
 }
