@@ -12,6 +12,4 @@ void PoutacStart::start() {
 
 void PoutacStart::describe(eng::TypeBuilder<PoutacStart>& t) { t.name("PoutacStart"); }
 
-void register_types() { eng::register_type<PoutacStart>(); }
-
 }  // namespace ads

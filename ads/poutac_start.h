@@ -11,6 +11,4 @@ public:
     static void describe(eng::TypeBuilder<PoutacStart>& t);
 };
 
-void register_types();
-
 }  // namespace ads

@@ -2,12 +2,13 @@
 
 #include <filesystem>
 
-#include "ads/poutac_start.h"
+#include "ads/register.h"
 #include "shell/register.h"
 #include "platform/animation.h"
 #include "platform/ai.h"
 #include "platform/audio.h"
 #include "platform/camera_rig.h"
+#include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
@@ -29,6 +30,7 @@ void register_modules() {
     done = true;
     eng::register_input_module();
     eng::register_device_module();
+    eng::register_ads_module();
     eng::register_animation_module();
     eng::register_audio_module();
     eng::register_navigation_module();

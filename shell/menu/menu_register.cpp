@@ -1,6 +1,5 @@
 #include "shell/menu/menu_register.h"
 
-#include "ads/menu_standins.h"
 #include "battle/menu_standins.h"
 #include "multiplayer/menu_standins.h"
 #include "platform/describe.h"
@@ -9,7 +8,6 @@
 
 namespace shell {
 void register_menu_types() {
-    ads::register_menu_standins();
     battle::register_menu_standins();
     multiplayer::register_menu_standins();
     eng::register_type<menuskript>();

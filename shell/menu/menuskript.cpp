@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/menu_standins.h"
+#include "ads/reklamy.h"
+#include "ads/reward_popups.h"
 #include "battle/menu_standins.h"
 #include "freeroam/world/map_setup.h"
 #include "platform/prefs.h"

@@ -2,7 +2,9 @@
 // entry, the back key, the windows, the rewarded-video button, links and the data consent.
 #include <algorithm>
 
-#include "ads/menu_standins.h"
+#include "ads/reklamy.h"
+#include "ads/rewarded.h"
+#include "ads/reward_popups.h"
 #include "multiplayer/menu_standins.h"
 #include "platform/animation.h"
 #include "platform/describe.h"

@@ -1,0 +1,6 @@
+// Registers every type of the adverts, rewards and promotion. Idempotent.
+#pragma once
+
+namespace ads {
+void register_types();
+}
