@@ -10,6 +10,7 @@
 #include "platform/camera_rig.h"
 #include "platform/ads.h"
 #include "platform/device.h"
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -31,6 +32,7 @@ void register_modules() {
     eng::register_input_module();
     eng::register_device_module();
     eng::register_ads_module();
+    eng::register_http_module();
     eng::register_animation_module();
     eng::register_audio_module();
     eng::register_navigation_module();

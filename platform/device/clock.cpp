@@ -75,7 +75,7 @@ double wall_seconds() { return started().seconds; }
 
 LocalTime local_time() {
     double s = wall_seconds();
-    long long whole = static_cast<long long>(std::floor(s));
+    long long whole = static_cast<long long>(std::floor(s + 1e-4));  // frame sums of 1/60 s fall just short
     long long days = whole >= 0 ? whole / 86400 : -((-whole + 86399) / 86400);
     long long rest = whole - days * 86400;
     LocalTime t;
