@@ -8,7 +8,8 @@
 #include "platform/describe.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "shell/battle_rewards.h"
+#include "shell/services.h"
+#include "shell/services/battle_rewards.h"
 #include "shell/game_controller.h"
 
 namespace {
@@ -165,7 +166,7 @@ void RewardBehaviour::on_destroy() {
 void RewardBehaviour::describe(eng::TypeBuilder<RewardBehaviour>& t) { t.name("RewardBehaviour"); }
 
 void CoinReward::AddReward() {
-    shell::battle_rewards().add_coins(kCoins);
+    shell::service<shell::BattleRewards>().add_coins(kCoins);
     if (auto* a = get_component<eng::AudioSource>()) a->play();
 }
 
@@ -173,7 +174,7 @@ void CoinReward::describe(eng::TypeBuilder<CoinReward>& t) { t.name("CoinReward"
 
 void ReviveDinosaursReward::AddReward() {
     eng::log::info("reward: reviving dinos");
-    if (!shell::battle_rewards().revive_dinos()) eng::log::info("reward: nobody was revived");
+    if (!shell::service<shell::BattleRewards>().revive_dinos()) eng::log::info("reward: nobody was revived");
 }
 
 void ReviveDinosaursReward::describe(eng::TypeBuilder<ReviveDinosaursReward>& t) {

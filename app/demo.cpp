@@ -27,7 +27,7 @@ const void* g_session_creature = nullptr;
 
 void watch_sessions() {
     auto* gc = RUzi::Skripty::GameController::Instance();
-    kozaskript* k = gc ? gc->PlayerKozaskript() : nullptr;
+    auto* k = gc ? dynamic_cast<kozaskript*>(gc->PlayerKozaskript()) : nullptr;
     if (!k || !k->konec) return;
     if (g_session_creature != k) {
         g_session_creature = k;

@@ -250,7 +250,10 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o) {
         } else if (v == "screenshot") {
             if (!sv.screenshot) return not_available(c);
             std::filesystem::path file = a[1];
-            if (file.is_relative() && !o.shots_dir.empty()) file = o.shots_dir / file;
+            // A bare file name goes to the data folder (never litters the working folder); a path
+            // with a folder is used as written.
+            if (file.is_relative() && !file.has_parent_path())
+                file = (o.shots_dir.empty() ? data_dir::get() : o.shots_dir) / file;
             if (!sv.screenshot(file.string())) return fail(c, "a screenshot written to " + file.string(), "the write failed");
             std::printf("screenshot %s\n", file.string().c_str());
         } else if (v == "dump") {

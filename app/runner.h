@@ -16,7 +16,7 @@ struct RunOptions {
     double max_seconds = -1;  // a cap for runs without a script; < 0 means 10 s
     bool dev = false;
     bool quiet = false;
-    std::filesystem::path shots_dir;  // where relative screenshot names go; empty: the working folder
+    std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
 };
 
 // One script line, split into tokens (quotes removed).

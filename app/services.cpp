@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "ads/register.h"
-#include "shell/register.h"
+#include "app/game.h"
 #include "platform/animation.h"
 #include "platform/ai.h"
 #include "platform/audio.h"
@@ -42,8 +41,7 @@ void register_modules() {
     eng::register_rendering_module();
     eng::register_physics_module();
     eng::register_ui_module();
-    shell::register_types();
-    ads::register_types();
+    register_game_types();
 
     Services& s = services();
     s.set_key = [](const std::string& k, bool down) { return eng::input::set_key(k, down); };

@@ -24,7 +24,8 @@ struct Services {
     std::function<void(bool paused)> app_pause;  // before the game hears of it
 };
 
-// Registers every engine module and game type once, and fills the services the modules provide.
+// Registers every engine module and then every game type (register_game_types) once, and fills the
+// services the modules provide.
 Services& services();
 void register_modules();
 

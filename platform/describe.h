@@ -12,6 +12,7 @@
 #include <map>
 #include <type_traits>
 
+#include "platform/describe/type_info.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 

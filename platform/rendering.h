@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -405,6 +406,44 @@ private:
     double emitted_for_ = 0; // seconds of emission since play, capped at the lifetime
     double fade_left_ = 0;   // after a stop, seconds until the last particle is gone
     bool cycle_done_ = false;  // a one-shot system past its duration
+};
+
+// ---------------------------------------------------------------------------------------------
+// 3D text and sprites in the world
+
+namespace ui {
+// Where a text sits in its rectangle (interface texts, labels and 3D text).
+enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+}  // namespace ui
+
+template <class E> struct EnumNames;  // platform/describe.h: how asset files spell enum values
+template <>
+struct EnumNames<ui::Align> {
+    static inline const std::vector<std::pair<std::string, ui::Align>> names{
+        {"UpperLeft", ui::Align::UpperLeft},     {"UpperCenter", ui::Align::UpperCenter},
+        {"UpperRight", ui::Align::UpperRight},   {"MiddleLeft", ui::Align::MiddleLeft},
+        {"MiddleCenter", ui::Align::MiddleCenter}, {"MiddleRight", ui::Align::MiddleRight},
+        {"LowerLeft", ui::Align::LowerLeft},     {"LowerCenter", ui::Align::LowerCenter},
+        {"LowerRight", ui::Align::LowerRight}};
+};
+
+class TextMesh : public Behaviour {
+public:
+    std::string text;
+    Color color = Color::white();
+    int font_size = 0;
+    float character_size = 1;
+    ui::Align anchor = ui::Align::MiddleCenter;
+    static void describe(TypeBuilder<TextMesh>& t);
+};
+
+class SpriteRenderer : public Behaviour {
+public:
+    std::string sprite;
+    Color color = Color::white();
+    bool flip_x = false, flip_y = false;
+    int sorting_order = 0;
+    static void describe(TypeBuilder<SpriteRenderer>& t);
 };
 
 // ---------------------------------------------------------------------------------------------

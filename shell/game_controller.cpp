@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "freeroam/shell_standins.h"
 #include "platform/describe.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "shell/localization.h"
 #include "shell/scene_prefabs.h"
+#include "shell/seams.h"
 
 namespace RUzi::Skripty {
 
@@ -77,12 +77,16 @@ void GameController::SetPlayer(eng::GameObject* param) {
     for (eng::Transform* child : param->transform().children())
         if (child->game_object().compare_tag("CameraAnchor")) target = child;
     if (ScenePrefabs* sp = scenePrefabs.get()) {
-        if (::Skripty::Camera::CameraAnchor* anchor = sp->GetCameraAnchor()) anchor->SetTarget(target);
+        if (shell::CameraTarget* anchor = sp->GetCameraAnchor()) anchor->SetTarget(target);
         else eng::log::error("GameController: the map has no camera anchor to aim at " + param->name());
     } else {
         eng::log::error("GameController: no scene builder; the camera does not follow " + param->name());
     }
-    playerKozaSkript = param->get_component_in_children<kozaskript>();
+    playerKozaSkript = dynamic_cast<eng::Behaviour*>(param->get_component_in_children<shell::Session>());
+}
+
+shell::Session* GameController::PlayerSession() const {
+    return dynamic_cast<shell::Session*>(playerKozaSkript.get());
 }
 
 std::string GameController::next_level_name(std::string_view current) {

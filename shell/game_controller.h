@@ -16,7 +16,9 @@
 #include "platform/engine.h"
 
 class ScenePrefabs;
-class kozaskript;  // the free-roam session controller
+namespace shell {
+class Session;
+}
 
 namespace eng {
 template <class T> class TypeBuilder;
@@ -33,13 +35,14 @@ public:
     eng::Ref<ScenePrefabs> scenePrefabs;        // the builder on this object, taken at start
     bool isLevel = false;                       // the last loaded scene's name contains "Hra"
     eng::Ref<eng::GameObject> player;           // the current creature's root; empty once destroyed
-    eng::Ref<kozaskript> playerKozaSkript;      // its session controller
+    eng::Ref<eng::Behaviour> playerKozaSkript;  // its session controller (a shell::Session)
     bool sessionIsFinished = false;             // set by OnSessionEnd, cleared at every map load
     bool wasScreenChange = false;               // true inside the 0.1 s screen-change window
     bool isSoundEnabled = false;                // nothing sets it (the random-sound component reads it)
 
     eng::GameObject* Player() const { return player.get(); }
-    kozaskript* PlayerKozaskript() const { return playerKozaSkript.get(); }
+    eng::Behaviour* PlayerKozaskript() const { return playerKozaSkript.get(); }
+    shell::Session* PlayerSession() const;  // the same controller as the session it runs; null without
     bool IsSessionFinished() const { return sessionIsFinished; }
     bool WasScreenChange() const { return wasScreenChange; }
     bool IsSoundEnabled() const { return isSoundEnabled; }
@@ -73,6 +76,9 @@ private:
     int loaded_handler_ = 0;
 };
 
+// Drops the surviving controller (the engine's reset hook; the world it lived in is gone).
+void reset_game_controller();
+
 }  // namespace RUzi::Skripty
 
 // Keep-alive: the first object carrying it survives scene loads; a later copy's object is destroyed.
@@ -82,3 +88,6 @@ public:
     static nenicit* instance();
     static void describe(eng::TypeBuilder<nenicit>& t);
 };
+
+// Drops the surviving keep-alive (the engine's reset hook).
+void reset_keep_alive();

@@ -1,11 +1,11 @@
 #include "shell/hud.h"
 
-#include "freeroam/shell_standins.h"
 #include "platform/describe.h"
 #include "platform/input.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 #include "shell/game_controller.h"
+#include "shell/seams.h"
 
 namespace {
 template <class T>
@@ -27,12 +27,12 @@ eng::Routine UIRootController::CacheSessionController() {
 void UIRootController::OnPause() {
     if (!cachedKozaskript)
         if (auto* gc = RUzi::Skripty::GameController::Instance()) cachedKozaskript = gc->PlayerKozaskript();
-    kozaskript* k = cachedKozaskript.get();
+    auto* k = dynamic_cast<shell::Session*>(cachedKozaskript.get());
     if (!k) {
         eng::log::warning("UIRootController: pause without a session controller");
         return;
     }
-    k->pauza();
+    k->toggle_pause();
 }
 
 void UIRootController::menu() { eng::scenes::load("menu"); }

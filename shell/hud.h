@@ -27,12 +27,11 @@ namespace input {
 class TouchButton;
 }
 }  // namespace eng
-class kozaskript;
 
 class UIRootController : public eng::Behaviour {
 public:
     std::vector<eng::Ref<eng::GameObject>> singleplayerUIPanels;
-    eng::Ref<kozaskript> cachedKozaskript;  // asset field "kozaskript"
+    eng::Ref<eng::Behaviour> cachedKozaskript;  // asset field "kozaskript": the session (a shell::Session)
 
     void OnPause();        // toggles the session's pause (cache filled on demand)
     void menu();           // back to "menu"

@@ -1,21 +1,15 @@
 #include "shell/register.h"
 
-#include "freeroam/shell_standins.h"
-#include "multiplayer/shell_standins.h"
 #include "platform/describe.h"
 #include "shell/escape.h"
 #include "shell/game_controller.h"
 #include "shell/hud.h"
+#include "shell/instantiate_from_resources.h"
 #include "shell/localization.h"
 #include "shell/menu/menu_register.h"
 #include "shell/notifications.h"
 #include "shell/scene_prefabs.h"
 #include "shell/small_pieces.h"
-
-namespace RUzi::Skripty {
-void reset_game_controller();  // game_controller.cpp
-}
-void reset_keep_alive();  // game_controller.cpp
 
 namespace shell {
 
@@ -40,9 +34,7 @@ void register_types() {
     eng::register_type<DinoParams>();
     eng::register_type<screenshots>();
     eng::register_type<varkeloButtonHide>();
-    // Stand-ins for the free-roam and online types the shell calls, until those land.
-    freeroam::register_shell_standins();
-    multiplayer::register_shell_standins();
+    eng::register_type<InstantiateFromResources>();
     register_menu_types();
     eng::Engine::add_reset_hook([] {
         RUzi::Skripty::reset_game_controller();

@@ -1,7 +1,5 @@
 #include "shell/scene_prefabs.h"
 
-#include "freeroam/shell_standins.h"
-#include "multiplayer/shell_standins.h"
 #include "platform/camera_rig.h"
 #include "platform/describe.h"
 #include "platform/prefs.h"
@@ -10,6 +8,7 @@
 #include "shell/game_controller.h"
 #include "shell/hud.h"
 #include "shell/notifications.h"
+#include "shell/seams.h"
 
 namespace {
 // Instantiates a template where the template puts it; logs and gives null when it is missing.
@@ -90,7 +89,7 @@ void ScenePrefabs::build_map() {
     if (eng::prefs::get_int("single", 0) == 0) {
         eng::GameObject* mp = build("UIRootMP");
         uiRootMP = mp;
-        uiRootControllerMP = take<UIRootControllerMP>(mp, "UIRootControllerMP", "UIRootMP");
+        uiRootControllerMP = dynamic_cast<eng::Behaviour*>(take<shell::OnlineHud>(mp, "UIRootControllerMP", "UIRootMP"));
     }
 }
 
@@ -103,14 +102,18 @@ eng::Routine ScenePrefabs::HideSinglePlayerPanelsOnline() {
     else eng::log::warning("ScenePrefabs: online map without a single-player HUD root to hide");
 }
 
-Skripty::Camera::CameraAnchor* ScenePrefabs::GetCameraAnchor() {
+shell::CameraTarget* ScenePrefabs::GetCameraAnchor() {
     if (eng::Camera* c = camera.get()) c->set_enabled(true);
     else eng::log::warning("ScenePrefabs: no scene camera to switch on");
     eng::GameObject* a = cameraAnchor.get();
     if (!a) return nullptr;
-    auto* anchor = a->get_component<Skripty::Camera::CameraAnchor>();
+    auto* anchor = a->get_component<shell::CameraTarget>();
     if (!anchor) eng::log::error("ScenePrefabs: the camera anchor object has no Skripty.Camera.CameraAnchor");
     return anchor;
+}
+
+shell::OnlineHud* ScenePrefabs::GetOnlineHud() const {
+    return dynamic_cast<shell::OnlineHud*>(uiRootControllerMP.get());
 }
 
 eng::GameObject* ScenePrefabs::GetUIRoot() const {

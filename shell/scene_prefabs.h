@@ -13,13 +13,13 @@ namespace eng {
 class Camera;
 template <class T> class TypeBuilder;
 }
-namespace Skripty::Camera {
-class CameraAnchor;  // the rig's anchor behaviour (free-roam)
-}
+namespace shell {
+class CameraTarget;
+class OnlineHud;
+}  // namespace shell
 class TouchCanvasHelper;
 class UIRootHelper;
 class UIRootController;
-class UIRootControllerMP;  // the online HUD root (multiplayer)
 class UINotificationsController;
 
 class ScenePrefabs : public eng::Behaviour {
@@ -36,10 +36,11 @@ public:
     eng::Ref<eng::Camera> camera;  // the menu's main camera, or the rig's camera in a map
     eng::Ref<UINotificationsController> uiNotificationsController;
     eng::Ref<UIRootController> uiRootController;
-    eng::Ref<UIRootControllerMP> uiRootControllerMP;
+    eng::Ref<eng::Behaviour> uiRootControllerMP;  // the online HUD root (a shell::OnlineHud)
 
     // Switches the scene camera on and gives the anchor behaviour (null when the map has none).
-    Skripty::Camera::CameraAnchor* GetCameraAnchor();
+    shell::CameraTarget* GetCameraAnchor();
+    shell::OnlineHud* GetOnlineHud() const;  // null in single-player
     TouchCanvasHelper* GetTouchCanvasHelper() const { return touchCanvasHelper.get(); }
     UINotificationsController* GetUINotificationsController() const { return uiNotificationsController.get(); }
     UIRootHelper* GetUiRootHelper() const { return uiRootHelper.get(); }

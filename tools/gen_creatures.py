@@ -12,15 +12,12 @@ Characters/Effects/Splash, Characters/Effects/Blast   the water and explosion ef
 Animators/Creature           the creature's animator controller.
 Sound/Creatures/*            footsteps, attacks, roar, food.
 The creatures' renderers use the material Materials/<Name> (skins replace it by that name); those
-material files come with the world's templates (tools/world_templates.py).
+material files come with the world's templates (tools/gen_world_templates.py).
 scenes/TestHra               ground, boxes to smash, water, food: a map for the session's tests.
 
 Run from the repository root: python3 tools/gen_creatures.py
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from assetlib import write_json as write
 
 # Menu object name (the attack table's key), size factor (1 = a 2 m tall creature), colour.
 SPECIES = [
@@ -44,14 +41,6 @@ SPECIES = [
 
 SOUNDS = {"Step1": 0.3, "Step2": 0.3, "Attack1": 0.8, "Attack2": 0.9, "Roar": 2.0, "Eat": 0.6,
           "Splash": 1.0, "Blast": 1.5, "BoxHit": 0.4}
-
-
-def write(rel, doc):
-    path = os.path.join(ROOT, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 def resource_name(key):

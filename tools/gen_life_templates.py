@@ -5,10 +5,7 @@ their ragdolls (the same path + "_Ragdoll"), the food item the maps drop and the
 Run from the repository root: python3 tools/gen_life_templates.py
 The pair table below is the single source; the README beside the human templates is rewritten from it.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "resources")
+from assetlib import write_json, write_text
 
 SKIN = [[0.96, 0.80, 0.69, 1], [0.78, 0.57, 0.44, 1], [0.55, 0.38, 0.26, 1], [0.36, 0.25, 0.18, 1]]
 
@@ -101,11 +98,7 @@ SOUNDS = {"Sound/Humans/Scream": 1.2}
 
 
 def write(path, doc):
-    file = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(file), exist_ok=True)
-    with open(file, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json("resources/" + path, doc)
 
 
 def pair_paths(i):
@@ -125,16 +118,16 @@ def main():
     write("Prefabs/World/CatMeal", FOOD)
     for path, length in SOUNDS.items():
         write(path, {"kind": "audio", "name": path.split("/")[-1], "length": length})
-    with open(os.path.join(ROOT, "Humans", "README.md"), "w") as f:
-        f.write("# Human pairs\n\n"
-                "Written by tools/gen_life_templates.py. The menu's pair objects name these paths in the\n"
-                "`ResourcePath` of their \"Male\" and \"Female\" children; the maps' humans load the stored\n"
-                "\"male\"/\"female\" path under their model holder, and a knocked-down human leaves the ragdoll at\n"
-                "the same path + \"_Ragdoll\" (bodies, colliders and joints; origin on the ground).\n\n"
-                "A model's parts are the direct children of its root (\"Legs\", \"Torso\", \"Head\").\n\n"
-                "| pair | male | female |\n|---|---|---|\n" + "\n".join(rows) + "\n\n"
-                "Also here: the food item `Prefabs/World/CatMeal` (tag \"zradlo\", trigger, `destroyMP`) and the\n"
-                "humans' sound `Sound/Humans/Scream`.\n")
+    write_text("resources/Humans/README.md",
+               "# Human pairs\n\n"
+               "Written by tools/gen_life_templates.py. The menu's pair objects name these paths in the\n"
+               "`ResourcePath` of their \"Male\" and \"Female\" children; the maps' humans load the stored\n"
+               "\"male\"/\"female\" path under their model holder, and a knocked-down human leaves the ragdoll at\n"
+               "the same path + \"_Ragdoll\" (bodies, colliders and joints; origin on the ground).\n\n"
+               "A model's parts are the direct children of its root (\"Legs\", \"Torso\", \"Head\").\n\n"
+               "| pair | male | female |\n|---|---|---|\n" + "\n".join(rows) + "\n\n"
+               "Also here: the food item `Prefabs/World/CatMeal` (tag \"zradlo\", trigger, `destroyMP`) and the\n"
+               "humans' sound `Sound/Humans/Scream`.\n")
 
 
 if __name__ == "__main__":

@@ -13,12 +13,10 @@ lines it. Templates are placed by path (assets/resources/Prefabs/README.md lists
 Run from the repository root: python3 tools/gen_maps.py      (writes every map)
                               python3 tools/gen_maps.py "Hra 7"   (one map)
 """
-import json
-import os
 import random
 import sys
 
-SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
+from assetlib import write_lines
 
 # Building templates: footprint (x, z), height.
 BUILDINGS = {
@@ -468,9 +466,7 @@ def main(argv):
         if wanted and row[0] not in wanted:
             continue
         doc = Map(*row).build()
-        # One top-level object per line: small files whose diffs still show what moved.
-        with open(os.path.join(SCENES, row[0] + ".json"), "w") as f:
-            f.write('{"objects": [\n' + ",\n".join(json.dumps(o) for o in doc["objects"]) + "\n]}\n")
+        write_lines("scenes/" + row[0], doc["objects"])
 
 
 if __name__ == "__main__":

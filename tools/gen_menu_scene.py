@@ -5,11 +5,8 @@ Run from the repository root: python3 tools/gen_menu_scene.py
 The menu's content is described by the tables below (species, skin variants, human pairs, maps); the
 layout is a plain column of widget-kit buttons and labels (the headless screen is 1280 x 720).
 """
-import json
-import os
+from assetlib import Ids, obj, ref, write_json
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
 UI_LAYER = 5
 
 # Species in menu order: (display object name = creature resource name after upper-casing the first
@@ -43,23 +40,13 @@ MUSIC_CLIPS = [("Levels 0", 95.0), ("Levels 1", 110.0), ("Levels 2", 88.0)]
 
 
 class Scene:
+    """Hands out the ids of one scene file."""
+
     def __init__(self):
-        self.n = 0
+        self.ids = Ids()
 
     def obj(self, name, components=(), children=(), **kw):
-        self.n += 1
-        o = {"id": self.n, "name": name}
-        o.update(kw)
-        o["components"] = list(components)
-        o["children"] = list(children)
-        return o
-
-
-def ref(o, component=None):
-    r = {"object": o["id"]}
-    if component:
-        r["component"] = component
-    return r
+        return obj(self.ids, name, components, children, **kw)
 
 
 def call(target, method, arg=None, component="menuskript"):
@@ -285,19 +272,12 @@ def build(amazon):
     return {"objects": [camera] + ads + [dinos, humans, menu, escape, options]}
 
 
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(doc, out, indent=1, ensure_ascii=False)
-        out.write("\n")
-
-
 def main():
-    write(os.path.join(ASSETS, "scenes", "menu.json"), build(False))
-    write(os.path.join(ASSETS, "scenes", "Menu_amazon.json"), build(True))
+    write_json("scenes/menu", build(False))
+    write_json("scenes/Menu_amazon", build(True))
     for i, (name, length) in enumerate(MUSIC_CLIPS):
-        write(os.path.join(ASSETS, "resources", "Music", "Levels", "%d.json" % i),
-              {"kind": "audio", "name": name, "length": length})
+        write_json("resources/Music/Levels/%d" % i,
+                   {"kind": "audio", "name": name, "length": length})
 
 
 if __name__ == "__main__":

@@ -5,43 +5,13 @@ Run from the repository root: python3 tools/gen_shell_templates.py
 The map pieces built on every map load: "Camera/Camera Rig", "Camera/CameraAnchor",
 "TapfluxControlsCanvas", "UIPlayer" (notifications) and "UIRoot" (single-player HUD root).
 """
-import json
-import os
+from assetlib import Ids, obj, ref, write_json
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "resources")
 UI_LAYER = 5
 
 
-class Ids:
-    def __init__(self):
-        self.n = 0
-
-    def next(self):
-        self.n += 1
-        return self.n
-
-
-def obj(ids, name, components=(), children=(), **kw):
-    o = {"id": ids.next(), "name": name}
-    o.update(kw)
-    o["components"] = list(components)
-    o["children"] = list(children)
-    return o
-
-
-def ref(o, component=None):
-    r = {"object": o["id"]}
-    if component:
-        r["component"] = component
-    return r
-
-
 def write(path, doc):
-    f = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(f), exist_ok=True)
-    with open(f, "w", encoding="utf-8") as out:
-        json.dump(doc, out, indent=1, ensure_ascii=False)
-        out.write("\n")
+    write_json("resources/" + path, doc)
 
 
 def template(root):

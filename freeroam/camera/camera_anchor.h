@@ -3,6 +3,7 @@
 // creature itself):   anchor->SetTarget(&child->transform());
 #pragma once
 #include "platform/engine.h"
+#include "shell/seams.h"
 
 namespace eng {
 template <class T> class TypeBuilder;
@@ -10,14 +11,14 @@ template <class T> class TypeBuilder;
 
 namespace Skripty::Camera {
 
-class CameraAnchor : public eng::Behaviour {
+class CameraAnchor : public eng::Behaviour, public shell::CameraTarget {
 public:
     float remainDistance = 0;  // kept for the asset files; nothing reads it
     bool respawned = true;     // likewise
 
     eng::Ref<eng::Transform> target;  // the property Target: what the anchor follows
 
-    void SetTarget(eng::Transform* t) { target = t; }
+    void SetTarget(eng::Transform* t) override { target = t; }
     eng::Transform* Target() const { return target.get(); }
 
     void update() override;

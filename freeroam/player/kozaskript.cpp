@@ -5,7 +5,6 @@
 #include "freeroam/player/player_movement.h"
 #include "freeroam/world/map_setup.h"
 #include "freeroam/player/stamina.h"
-#include "multiplayer/room_multiplayer_menu.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
@@ -20,6 +19,9 @@
 #include "shell/localization.h"
 #include "shell/notifications.h"
 #include "shell/scene_prefabs.h"
+#include "shell/services.h"
+#include "shell/services/adverts.h"
+#include "shell/services/rooms.h"
 
 using namespace eng;
 using Skripty::Player::PlayerMovement;
@@ -127,9 +129,6 @@ void kozaskript::start() {
 
     if (!attackIcon.empty())
         if (TouchCanvasHelper* touch = sp ? sp->GetTouchCanvasHelper() : nullptr) touch->SetAttackIcon(attackIcon);
-
-    if (GameObject* ads = find_with_tag("reklama")) reklamaa = ads->get_component("Reklamy");
-    else log::info(describe_self() + ": no object tagged \"reklama\"; the session runs without interstitials");
 
     if (Camera* cam = sp ? sp->GetCamera() : nullptr)
         if (float far = far_clip_for_quality(quality::level()); far > 0) cam->far_clip = far;
@@ -276,8 +275,8 @@ void kozaskript::on_trigger_enter(Collider& other) {
         if (dupaniAudioSource && !klipy.empty() && klipy[0]) dupaniAudioSource->play_one_shot(klipy[0], 1);
         if (!isMP) {
             destroy(g);
-        } else if (RoomMultiplayerMenu* room = RoomMultiplayerMenu::find()) {
-            room->DestroyZradlo(g);
+        } else {
+            shell::service<shell::Rooms>().destroy_food(g);
         }
     }
 }
@@ -397,7 +396,7 @@ void kozaskript::vypniDolniLabel2() {
 
 void kozaskript::pauza() {
     if (konec) return;
-    if (reklamaa) call_method(*reklamaa, "reklam");
+    shell::service<shell::Adverts>().interstitial();
     pauzaBool = !pauzaBool;
     if (pauzaBool) {
         if (!pauseObj.empty()) set_active(pauseObj[0], true);
@@ -476,7 +475,7 @@ void kozaskript::pohyb2() {
 // Sounds and the interstitial
 
 void kozaskript::reklama() {
-    if (reklamaa) call_method(*reklamaa, "reklam");
+    shell::service<shell::Adverts>().interstitial();
 }
 
 void kozaskript::bekot() {

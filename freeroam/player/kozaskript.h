@@ -7,8 +7,8 @@
 //
 // It sits on the creature's body object (the object whose name keys the attack table), next to
 // `Skripty.Player.PlayerMovement` and `Skripty.Player.Stamina`. The world calls:
-//   kozaskript* k = RUzi::Skripty::GameController::Instance()->PlayerKozaskript();
-//   if (k) k->OnDestroying(false);        // an accepted hit on a building
+//   shell::Session* k = RUzi::Skripty::GameController::Instance()->PlayerSession();
+//   if (k) k->on_destroying(false);       // an accepted hit on a building
 //   eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy") + score);  // a collapse: add, never overwrite
 #pragma once
 #include <memory>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "shell/seams.h"
 
 namespace eng {
 template <class T> class TypeBuilder;
@@ -40,7 +41,7 @@ class Stamina;
 class PowerUp;
 }  // namespace Skripty::Player
 
-class kozaskript : public eng::Behaviour {
+class kozaskript : public eng::Behaviour, public shell::Session {
 public:
     // One row of the attack table: object name -> attack speed and duration.
     struct AttackRow {
@@ -91,7 +92,6 @@ public:
     bool konec = false;
     std::string nameDino;
     float rychlostUtoku = 10;
-    eng::Ref<eng::Component> reklamaa;  // the ad manager `Reklamy`, reached by its method names
     bool isInitialized = false;
     eng::Ref<Skripty::Player::PlayerMovement> playerMovement;
     eng::Ref<Skripty::Player::Stamina> stamina;
@@ -107,6 +107,8 @@ public:
     void pohyb2();
     float GetCameraDistance() const { return cameraDistance; }
     void OnDestroying(bool canIncreaseMultiplier);
+    void toggle_pause() override { pauza(); }
+    void on_destroying(bool can_increase_multiplier) override { OnDestroying(can_increase_multiplier); }
     void PridatScoreDomy(int score);
     void vypniDolniLabel();
     void vypniDolniLabel2();

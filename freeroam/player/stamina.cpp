@@ -1,7 +1,8 @@
 #include "freeroam/player/stamina.h"
 
 #include "freeroam/player/player_movement.h"
-#include "multiplayer/room_multiplayer_menu.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
 #include "freeroam/player/kozaskript.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
@@ -167,8 +168,8 @@ void PowerUp::on_trigger_enter(Collider& other) {
     if (isInitialized && !flag) start_routine(StartLater(), "PowerUpStart");
     if (prefs::get_int("single") != 0) {
         destroy(food);
-    } else if (RoomMultiplayerMenu* room = RoomMultiplayerMenu::find()) {
-        room->DestroyZradlo(food);
+    } else {
+        shell::service<shell::Rooms>().destroy_food(food);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "freeroam/world/links.h"
 
-#include "freeroam/player/kozaskript.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "shell/game_controller.h"
+#include "shell/seams.h"
 
 namespace freeroam::world {
 
@@ -15,10 +15,10 @@ eng::GameObject* player() {
 }
 
 void session_on_destroying(bool can_increase_multiplier) {
-    kozaskript* k = nullptr;
-    if (auto* gc = RUzi::Skripty::GameController::Instance()) k = gc->PlayerKozaskript();
-    else if (eng::GameObject* p = player()) k = p->get_component_in_children<kozaskript>(true);
-    if (k) k->OnDestroying(can_increase_multiplier);
+    shell::Session* k = nullptr;
+    if (auto* gc = RUzi::Skripty::GameController::Instance()) k = gc->PlayerSession();
+    else if (eng::GameObject* p = player()) k = p->get_component_in_children<shell::Session>(true);
+    if (k) k->on_destroying(can_increase_multiplier);
 }
 
 void call_all_buffered(eng::Component& c, std::string_view method) {

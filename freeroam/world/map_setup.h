@@ -1,7 +1,6 @@
 // Map scene set-up: the per-map component `typhry` (creature spawn, skin, food drops, the single-player
 // and online object pair, the frame-rate watchdog), the spawn-point holder `SpawnController`, the
-// watchdog `FPS`, and `InstantiateFromResources`, which fills an object with a model by resource path
-// (the chosen human pair and their ragdolls among them).
+// watchdog `FPS`. `InstantiateFromResources` (the chosen human pair and their ragdolls) is the shell's.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/scenes.h"
+#include "shell/instantiate_from_resources.h"
 
 namespace eng {
 template <class T> class TypeBuilder;
@@ -70,28 +70,3 @@ private:
     int window_frames_ = 0;
 };
 
-class InstantiateFromResources : public eng::Behaviour {
-public:
-    std::string ResourcePath;
-    bool InstantiateOnAwake = true;
-    bool DestroyOnDisable = false;
-    bool InstantiateSelectedMale = false;
-    bool InstantiateSelectedFemale = false;
-    std::string AnimTrigger;
-    eng::Ref<eng::GameObject> m_ObjectInstance;
-
-    void awake() override;
-    void on_enable() override;
-    void on_disable() override;
-
-    // Loads the template at the path under parent with a zero local pose; null (logged) when missing.
-    static eng::GameObject* Instantiate(eng::Transform* parent, const std::string& resource);
-    // The stored human pair's ragdolls: string pref "male" / "female" + "_Ragdoll", at a pose.
-    static eng::GameObject* InstantiateMaleRagdoll(eng::Vec3 position, eng::Quat rotation);
-    static eng::GameObject* InstantiateFemaleRagdoll(eng::Vec3 position, eng::Quat rotation);
-
-    static void describe(eng::TypeBuilder<InstantiateFromResources>& t);
-
-private:
-    void create_instance();
-};

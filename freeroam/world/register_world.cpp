@@ -15,7 +15,6 @@ void register_world_types() {
     eng::register_type<typhry>();
     eng::register_type<SpawnController>();
     eng::register_type<FPS>();
-    eng::register_type<InstantiateFromResources>();
     eng::register_type<Destrukce_domu>();
     eng::register_type<FallOnPlayerCollision>();
     eng::register_type<explozeAuta>();

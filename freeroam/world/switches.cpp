@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "freeroam/world/life.h"
-#include "multiplayer/room_multiplayer_menu.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -47,9 +48,9 @@ void zapniPrefab::start() {
 }
 
 void zapniPrefab::najitHrace() {
-    RoomMultiplayerMenu* room = RoomMultiplayerMenu::find();
-    if (!room || !room->kocka) return;
-    hrac = room->kocka;
+    GameObject* creature = shell::service<shell::Rooms>().local_creature();
+    if (!creature) return;
+    hrac = creature;
     cancel_invoke("najitHrace");
     invoke_repeating("test", 0, 1);
 }
@@ -151,8 +152,8 @@ void destroyMP::konec() {
         return;
     }
     // Online only the owner of the item's view removes it, for every client.
-    if (RoomMultiplayerMenu* room = RoomMultiplayerMenu::find())
-        if (room->owns_view(game_object())) room->DestroyZradlo(game_object());
+    shell::Rooms& room = shell::service<shell::Rooms>();
+    if (room.owns_view(game_object())) room.destroy_food(game_object());
 }
 
 void Time_destroy::describe(TypeBuilder<Time_destroy>& t) { t.name("Time_destroy").field("cas", &Time_destroy::cas); }

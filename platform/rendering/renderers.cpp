@@ -1,5 +1,5 @@
-// Renderers and their material slots, mesh filters, line renderers, particle systems, and the
-// module's registration.
+// Renderers and their material slots, mesh filters, line renderers, particle systems, 3D text and
+// sprites, and the module's registration.
 #include <cmath>
 
 #include "platform/describe.h"
@@ -322,6 +322,27 @@ void ParticleSystem::update() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// 3D text and sprites in the world
+
+void TextMesh::describe(TypeBuilder<TextMesh>& t) {
+    t.name("TextMesh")
+        .field("text", &TextMesh::text)
+        .field("color", &TextMesh::color)
+        .field("font_size", &TextMesh::font_size)
+        .field("character_size", &TextMesh::character_size)
+        .field("anchor", &TextMesh::anchor);
+}
+
+void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
+    t.name("SpriteRenderer")
+        .field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("flip_x", &SpriteRenderer::flip_x)
+        .field("flip_y", &SpriteRenderer::flip_y)
+        .field("sorting_order", &SpriteRenderer::sorting_order);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Module registration
 
 void register_rendering_module() {
@@ -335,6 +356,8 @@ void register_rendering_module() {
     register_type<SkinnedMeshRenderer>();
     register_type<LineRenderer>();
     register_type<ParticleSystem>();
+    register_type<TextMesh>();
+    register_type<SpriteRenderer>();
     Engine::add_reset_hook([] {
         rendering_detail::reset_settings();
         rendering_detail::reset_capture();

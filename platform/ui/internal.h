@@ -18,15 +18,6 @@ struct Codec<ui::ValueEvent<T>> {
 };
 
 template <>
-struct EnumNames<ui::Align> {
-    static inline const std::vector<std::pair<std::string, ui::Align>> names{
-        {"UpperLeft", ui::Align::UpperLeft},     {"UpperCenter", ui::Align::UpperCenter},
-        {"UpperRight", ui::Align::UpperRight},   {"MiddleLeft", ui::Align::MiddleLeft},
-        {"MiddleCenter", ui::Align::MiddleCenter}, {"MiddleRight", ui::Align::MiddleRight},
-        {"LowerLeft", ui::Align::LowerLeft},     {"LowerCenter", ui::Align::LowerCenter},
-        {"LowerRight", ui::Align::LowerRight}};
-};
-template <>
 struct EnumNames<ui::Image::Type> {
     static inline const std::vector<std::pair<std::string, ui::Image::Type>> names{
         {"Simple", ui::Image::Type::Simple}, {"Sliced", ui::Image::Type::Sliced},

@@ -385,32 +385,12 @@ void reset_module() {
 }  // namespace
 }  // namespace ui
 
-void TextMesh::describe(TypeBuilder<TextMesh>& t) {
-    t.name("TextMesh")
-        .field("text", &TextMesh::text)
-        .field("color", &TextMesh::color)
-        .field("font_size", &TextMesh::font_size)
-        .field("character_size", &TextMesh::character_size)
-        .field("anchor", &TextMesh::anchor);
-}
-
-void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
-    t.name("SpriteRenderer")
-        .field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("flip_x", &SpriteRenderer::flip_x)
-        .field("flip_y", &SpriteRenderer::flip_y)
-        .field("sorting_order", &SpriteRenderer::sorting_order);
-}
-
 void register_ui_module() {
     static bool done = false;
     if (done) return;
     done = true;
     ui::internal::register_control_types();
     ui::internal::register_widget_types();
-    register_type<TextMesh>();
-    register_type<SpriteRenderer>();
     Engine::add_hook(Phase::Input, ui::pointer_from_input);
     Engine::add_hook(Phase::AfterLateUpdate, ui::open_gui_pass);
     Engine::add_hook(Phase::Render, ui::close_gui_pass);

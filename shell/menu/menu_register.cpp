@@ -1,15 +1,11 @@
 #include "shell/menu/menu_register.h"
 
-#include "battle/menu_standins.h"
-#include "multiplayer/menu_standins.h"
 #include "platform/describe.h"
 #include "shell/menu/menuskript.h"
 #include "shell/menu/options.h"
 
 namespace shell {
 void register_menu_types() {
-    battle::register_menu_standins();
-    multiplayer::register_menu_standins();
     eng::register_type<menuskript>();
     eng::register_type<UIOptionsController>();
     eng::register_type<SoundController>();

@@ -1,5 +1,4 @@
-// Registration of the main menu's component types (and the stand-ins the menu calls until their
-// owners land). Idempotent; the shell's register_types() calls it.
+// Registration of the main menu's component types. The shell's register_types() calls it.
 #pragma once
 
 namespace shell {

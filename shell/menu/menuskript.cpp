@@ -5,16 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/reklamy.h"
-#include "ads/reward_popups.h"
-#include "battle/menu_standins.h"
-#include "freeroam/world/map_setup.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "shell/instantiate_from_resources.h"
 #include "shell/localization.h"
 #include "shell/menu/menu_rules.h"
 #include "shell/menu/options.h"
+#include "shell/seams.h"
 #include "shell/small_pieces.h"
 
 namespace {
@@ -29,8 +27,13 @@ void set_label(eng::widget::Label* l, std::string text) {
 
 std::string text(int id) { return shell::LocalizationManager::Instance().GetText(id); }
 
-CloneDinoWithDifferentSkin* variant_of(eng::GameObject* g) {
-    return g ? g->get_component<CloneDinoWithDifferentSkin>() : nullptr;
+shell::SkinVariant* variant_of(eng::GameObject* g) { return g ? g->get_component<shell::SkinVariant>() : nullptr; }
+
+// The first component of that type name on the object or above it, inactive ones included.
+eng::Component* component_in_parent(eng::GameObject* g, std::string_view type_name) {
+    for (eng::Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+        if (eng::Component* c = t->game_object().get_component(type_name)) return c;
+    return nullptr;
 }
 
 }  // namespace
@@ -55,9 +58,9 @@ void menuskript::awake() {
     if (!dinosauri.empty()) {
         int editor_entries = static_cast<int>(dinosauri.size());
         eng::Transform* holder = dinosauri.front()->transform().parent();
-        std::vector<CloneDinoWithDifferentSkin*> found;
-        if (holder) found = holder->game_object().get_components_in_children<CloneDinoWithDifferentSkin>(true);
-        for (auto* v : found) dinosauri.emplace_back(&v->game_object());
+        std::vector<shell::SkinVariant*> found;
+        if (holder) found = holder->game_object().get_components_in_children<shell::SkinVariant>(true);
+        for (auto* v : found) dinosauri.emplace_back(&v->variant_object());
         if (!found.empty()) m_FirstVipDinoIndex = editor_entries;
     } else {
         eng::log::error("menuskript: the species list is empty");
@@ -80,10 +83,8 @@ void menuskript::awake() {
     // The store-variant flag.
     eng::prefs::set_int("amazon", amazon ? 1 : 0);
 
-    // Time runs, the ad manager, the screen stays awake.
+    // Time runs (the ad manager is reached through shell::Adverts), the screen stays awake.
     eng::Time::set_time_scale(1);
-    if (auto* g = eng::find_with_tag("reklama")) reklamaa = g->get_component<Reklamy>();
-    if (!reklamaa) eng::log::warning("menuskript: no ad manager on an object tagged 'reklama'");
     eng::screen::set_sleep_timeout(eng::screen::kNeverSleep);
 
     // First run, after the store-variant flag, so "amazon" reads 0 until the next creation.
@@ -114,7 +115,7 @@ void menuskript::awake() {
     if (slider) slider->set_value(std::isfinite(xp) ? xp : 0);
     set_label(levelLabel.get(), shell::LocalizationManager::Instance().Format(1020, eng::prefs::get_int("level")));
     invoke_repeating("updateLabel", 0, 0.5f);
-    if (daily) timedRewardsInterface = daily->get_component_in_parent<TimedRewardsInterface>(true);
+    if (daily) timedRewardsInterface = component_in_parent(daily.get(), "TimedRewardsInterface");
     invoke_repeating("UpdateLabel", 1, 1);
     ActivateSelectedDino();
     set_label(nazevDino.get(), CurrentDinoName());
@@ -150,7 +151,7 @@ int menuskript::base_index_of(int entry) const {
     if (entry < 0 || entry >= static_cast<int>(dinosauri.size())) return 0;
     if (auto* v = variant_of(dinosauri[entry].get())) {
         for (size_t i = 0; i < dinosauri.size(); ++i)
-            if (dinosauri[i] == v->Dino) return static_cast<int>(i);
+            if (dinosauri[i].get() == v->base_creature()) return static_cast<int>(i);
         eng::log::error("menuskript: the skin variant " + dinosauri[entry]->name() + " names no species of the list");
         return 0;
     }
@@ -171,7 +172,7 @@ void menuskript::ActivateSelectedDino() {
     if (!skin.empty()) {
         for (int i = 0; i < count; ++i) {
             auto* v = variant_of(dinosauri[i].get());
-            if (v && v->Dino == dinosauri[index] && v->SkinPath == skin) {
+            if (v && v->base_creature() == dinosauri[index].get() && v->skin_path() == skin) {
                 index = i;
                 break;
             }
@@ -220,7 +221,7 @@ void menuskript::SaveSelectedDinoPref() {
     auto* v = variant_of(dinosauri[indexDynosaura].get());
     int base = v ? base_index_of(indexDynosaura) : indexDynosaura;
     eng::prefs::set_int("selectedDino", base);
-    eng::prefs::set_string("dinoSkin", v ? v->SkinPath : std::string());
+    eng::prefs::set_string("dinoSkin", v ? v->skin_path() : std::string());
     eng::prefs::set_string("dinoName", dinosauri[base] ? dinosauri[base]->name() : std::string());
     eng::prefs::save();
 }

@@ -32,10 +32,7 @@ class Slider;
 }  // namespace eng
 
 class DinoParams;
-class Reklamy;
-class TimedRewardsInterface;
 class UIOptionsController;
-class WorkerMenu;
 
 class menuskript : public eng::Behaviour, public IEscapable {
 public:
@@ -73,13 +70,12 @@ public:
     std::vector<eng::Ref<eng::GameObject>> reklamy;  // tagged "zeranoads", "druvell", "tarvish"
     eng::Ref<eng::GameObject> daily;
     std::vector<eng::Ref<eng::GameObject>> mapy;  // map pages
-    eng::Ref<Reklamy> reklamaa;
     int indexmapy = 0;
     eng::Ref<eng::GameObject> langokno;
     eng::Ref<eng::GameObject> loading;
     eng::Ref<eng::GameObject> Rateoknoo;
     eng::Ref<eng::GameObject> dataOkno;
-    eng::Ref<TimedRewardsInterface> timedRewardsInterface;
+    eng::Ref<eng::Component> timedRewardsInterface;  // "TimedRewardsInterface" above `daily`, told by name
     eng::Ref<UIOptionsController> uiOptionsController;
     eng::android::AndroidObject jrv;
     eng::android::AndroidObject context;
@@ -165,7 +161,6 @@ private:
     void set_daily(bool on);
     void show_best_score();
     bool start_scene_load(const std::string& scene);
-    WorkerMenu* worker() const;
     int base_index_of(int entry) const;
     bool entry_locked() const;
     bool pair_locked() const;

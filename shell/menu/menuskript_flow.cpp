@@ -2,10 +2,6 @@
 // entry, the back key, the windows, the rewarded-video button, links and the data consent.
 #include <algorithm>
 
-#include "ads/reklamy.h"
-#include "ads/rewarded.h"
-#include "ads/reward_popups.h"
-#include "multiplayer/menu_standins.h"
 #include "platform/animation.h"
 #include "platform/describe.h"
 #include "platform/device.h"
@@ -19,6 +15,10 @@
 #include "shell/menu/menu_settings.h"
 #include "shell/menu/menuskript.h"
 #include "shell/menu/options.h"
+#include "shell/services.h"
+#include "shell/services/adverts.h"
+#include "shell/services/lobby.h"
+#include "shell/services/rooms.h"
 
 namespace {
 constexpr const char* kGameVersion = "0.9";
@@ -128,10 +128,10 @@ eng::Routine menuskript::PlayMPRoutine() {
     show_section(6, false);
     show_section(0, false);
     set_daily(false);
-    eng::Ref<PlayerNameWindow> window = PlayerNameWindow::Instance();
-    if (window) window->game_object().set_active(true);
+    eng::Ref<eng::GameObject> window = shell::service<shell::Lobby>().player_name_window();
+    if (window) window->set_active(true);
     else eng::log::warning("menuskript: no player-name window in this scene");
-    while (window && window->game_object().active_self()) co_await eng::next_frame();
+    while (window && window->active_self()) co_await eng::next_frame();
     eng::prefs::set_int("single", 0);
     show_section(6, false);
     if (hra) {
@@ -178,7 +178,7 @@ void menuskript::LoadLevel(eng::GameObject* button) {
     }
     if (load_started_) return;
     Connect();
-    if (auto* w = worker()) w->indexCheckboxu = *n - 1;
+    shell::service<shell::Lobby>().choose_map(game_object(), *n - 1);
     for (int i = 0; i < static_cast<int>(MPObjekty.size()); ++i)
         if (MPObjekty[i]) MPObjekty[i]->set_active(i == 4);
     settings_button(false);
@@ -189,26 +189,26 @@ void menuskript::Connect() {
     odpocet = true;
     cas2 = 38;
     reklama();
-    if (auto* w = worker()) w->play2 = true;
-    namespace room = multiplayer::room_link;
-    room::set_automatic_scene_sync(true);
-    room::set_message_queue_running(true);
-    if (room::never_connected()) room::connect(kGameVersion);
-    room::set_nickname(eng::prefs::get_string("playerName"));
-    if (auto* w = worker()) w->allRooms = room::room_list();
+    shell::Lobby& lobby = shell::service<shell::Lobby>();
+    lobby.set_play(game_object(), true);
+    shell::Rooms& room = shell::service<shell::Rooms>();
+    room.set_automatic_scene_sync(true);
+    room.set_message_queue_running(true);
+    if (room.never_connected()) room.connect(kGameVersion);
+    room.set_nickname(eng::prefs::get_string("playerName"));
+    lobby.set_rooms(game_object(), room.room_list());
 }
 
 void menuskript::BackMP() {
-    namespace room = multiplayer::room_link;
-    if (room::connected()) {
-        if (auto* c = eng::find_object_of_type<connexion>(true)) c->OnLeftRoom();
-        room::leave_room();
-        room::disconnect();
+    shell::Rooms& room = shell::service<shell::Rooms>();
+    shell::Lobby& lobby = shell::service<shell::Lobby>();
+    if (room.connected()) {
+        lobby.on_left_room();
+        room.leave_room();
+        room.disconnect();
     }
-    if (auto* w = worker()) {
-        w->play2 = false;
-        w->show = false;
-    }
+    lobby.set_play(game_object(), false);
+    lobby.set_shown(game_object(), false);
     for (int i = 0; i < static_cast<int>(MPObjekty.size()); ++i)
         if (MPObjekty[i]) MPObjekty[i]->set_active(i != 4);
     settings_button(true);
@@ -220,7 +220,6 @@ void menuskript::DinoBattleMenu() {
     eng::prefs::save();
 }
 
-WorkerMenu* menuskript::worker() const { return get_component<WorkerMenu>(); }
 
 // ---------------------------------------------------------------------------------------------
 // Back key and the exit window
@@ -268,7 +267,7 @@ void menuskript::SetLanguage(int id) {
 
 void menuskript::nastavit() {
     shell::broadcast_language_change(game_object());
-    if (timedRewardsInterface) timedRewardsInterface->OnLanguageChange();
+    if (timedRewardsInterface) eng::call_method(*timedRewardsInterface, shell::kLanguageChangeMessage);
     if (uiOptionsController) shell::broadcast_language_change(uiOptionsController->game_object());
     show_best_score();
 }
@@ -307,16 +306,14 @@ void menuskript::rateOdkaz() {
 
 void menuskript::reklama() {
     if (eng::Engine::development_build()) return;
-    if (reklamaa) reklamaa->reklam();
+    shell::service<shell::Adverts>().interstitial();
 }
 
 void menuskript::reklamaReward() {
     int ad = eng::prefs::get_int("ad");
     if (ad < 0 || ad > 2) eng::log::warning("menuskript: stored ad " + std::to_string(ad) + " is outside 0..2; counted as 0");
     if (shell::menu_rules::ad_counter_plays_video(ad)) {
-        auto* player = !reklamy.empty() && reklamy[0] ? reklamy[0]->get_component<ZeranoAdsPlay>() : nullptr;
-        if (player) player->ShowRewardedAd();
-        else eng::log::warning("menuskript: no rewarded-video player on the object tagged 'zeranoads'");
+        shell::service<shell::Adverts>().rewarded_video();
     }
     eng::prefs::set_int("ad", shell::menu_rules::next_ad_counter(ad));
     eng::prefs::save();
@@ -442,7 +439,6 @@ void menuskript::describe(eng::TypeBuilder<menuskript>& t) {
         .field("reklamy", &menuskript::reklamy)
         .field("daily", &menuskript::daily)
         .field("mapy", &menuskript::mapy)
-        .field("reklamaa", &menuskript::reklamaa)
         .field("indexmapy", &menuskript::indexmapy)
         .field("langokno", &menuskript::langokno)
         .field("loading", &menuskript::loading)

@@ -6,7 +6,8 @@
 #include "platform/audio.h"
 #include "platform/describe.h"
 #include "platform/ui.h"
-#include "shell/battle_rewards.h"
+#include "shell/services.h"
+#include "shell/services/battle_rewards.h"
 #include "shell/game_controller.h"
 #include "shell/scene_prefabs.h"
 
@@ -31,12 +32,12 @@ struct RewardTest : AdsTest {
     RecordingBattle battle;
     void SetUp() override {
         AdsTest::SetUp();
-        shell::provide_battle_rewards(&battle);
+        shell::provide<shell::BattleRewards>(battle);
         eng::ads::initialize("3344556");
         run(1.1);
     }
     void TearDown() override {
-        shell::provide_battle_rewards(nullptr);
+        shell::withdraw<shell::BattleRewards>();
         AdsTest::TearDown();
     }
     // Builds objects from a scene-format snippet (fields set before awake, as in a scene file).

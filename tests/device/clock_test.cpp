@@ -1,7 +1,6 @@
 // The device clock: set, runs with the engine's unscaled frames, moves on and back.
 #include <gtest/gtest.h>
 
-#include "app/services.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 
@@ -9,7 +8,7 @@ namespace {
 
 struct ClockTest : ::testing::Test {
     void SetUp() override {
-        dino::register_modules();
+        eng::register_device_module();
         eng::Engine::reset();
     }
     void TearDown() override {

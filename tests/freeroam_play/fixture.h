@@ -70,7 +70,7 @@ struct PlayTest : ::testing::Test {
         eng::prefs::set_string("dinoName", creature);
         EXPECT_TRUE(eng::scenes::load_now("TestHra"));
         frames(1);
-        kozaskript* k = gc->PlayerKozaskript();
+        auto* k = dynamic_cast<kozaskript*>(gc->PlayerKozaskript());
         EXPECT_NE(k, nullptr);
         return *k;
     }

@@ -1,5 +1,5 @@
 #include "freeroam/world/map_setup.h"
-#include "freeroam/world/skins.h"
+#include "shell/skins.h"
 #include "world_fixture.h"
 
 using namespace eng;

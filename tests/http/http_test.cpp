@@ -5,7 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "app/services.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/http.h"
@@ -83,7 +82,7 @@ struct HttpTest : ::testing::Test {
         srv = nullptr;
     }
     void SetUp() override {
-        dino::register_modules();
+        eng::register_http_module();
         eng::Engine::reset();
         eng::log::set_echo(false);
         eng::log::clear();

@@ -76,6 +76,17 @@ TEST(Runner, ScreenshotIsWrittenWhereTheScriptSays) {
     fs::remove(shot);
 }
 
+TEST(Runner, BareScreenshotNameGoesToTheDataFolderNotTheWorkingFolder) {
+    fs::path dir = dino_test::fresh_dir("shots");
+    std::ofstream(dir / "s.txt") << "wait 0.1\nscreenshot bare.png\n";
+    Result r = dino_test::run_command("cd " + dir.string() + " && " DINO_BINARY " --quiet --data-dir " +
+                                      (dir / "data").string() + " --script s.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data" / "bare.png")) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "bare.png"));
+    fs::remove_all(dir);
+}
+
 TEST(Runner, UiCommandsReachControlsByPath) {
     const std::string assets = std::string("--assets ") + DINO_TEST_DIR "/assets";
     Result ok = run_dino(R"(expect text /Canvas/Label "rex"

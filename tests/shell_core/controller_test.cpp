@@ -2,7 +2,8 @@
 // the next-map table and the screen-change window.
 #include "fixture.h"
 
-#include "freeroam/shell_standins.h"
+#include "freeroam/camera/camera_anchor.h"
+#include "freeroam/player/kozaskript.h"
 #include "platform/camera_rig.h"
 #include "platform/input.h"
 #include "platform/rendering.h"

@@ -4,7 +4,8 @@
 
 #include <set>
 
-#include "freeroam/shell_standins.h"
+#include "freeroam/camera/camera_anchor.h"
+#include "freeroam/player/kozaskript.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "battle/menu_standins.h"
+#include "battle/skin_clone.h"
 
 #include "platform/describe.h"
 
@@ -8,7 +8,3 @@ void CloneDinoWithDifferentSkin::describe(eng::TypeBuilder<CloneDinoWithDifferen
         .field("SkinPath", &CloneDinoWithDifferentSkin::SkinPath)
         .field("DestroyInstanceOnDisable", &CloneDinoWithDifferentSkin::DestroyInstanceOnDisable);
 }
-
-namespace battle {
-void register_menu_standins() { eng::register_type<CloneDinoWithDifferentSkin>(); }
-}  // namespace battle

@@ -2,13 +2,10 @@
 """Writes the free-roam world's templates and their resources: buildings, props, cars, the building
 effects, the frame-rate watchdog, the creature and skin materials, meshes and sound clips.
 
-Run from the repository root: python3 tools/world_templates.py
+Run from the repository root: python3 tools/gen_world_templates.py
 The tables below are the single source; the README beside the templates is rewritten from them.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "resources")
+from assetlib import read_source_text, write_json, write_text
 
 # name, size (x, y, z), hit points, material, hit sounds
 BUILDINGS = [
@@ -70,11 +67,7 @@ SOUNDS = {
 
 
 def write(path, doc):
-    file = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(file), exist_ok=True)
-    with open(file, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    write_json("resources/" + path, doc)
 
 
 def sound(name):
@@ -194,9 +187,7 @@ def sounds():
 
 
 def readme():
-    file = os.path.join(ROOT, "Prefabs", "README.md")
-    with open(file, encoding="utf-8") as f:
-        text = f.read()
+    text = read_source_text("resources/Prefabs/README.md")
     head = text.split("\n## Skins:")[0]
     skins = "\n".join("- `Materials/%s %s` (replaces `Materials/%s`)" % (c, v, c)
                       for c, vs in SKINS.items() for v in vs)
@@ -210,8 +201,7 @@ def readme():
             "Base materials exist for every creature name (" + ", ".join(CREATURES) + ").\n"
             "Skins, for the menu's skin variants (`SkinPath`):\n" + skins + "\n"
             "\n## Sizes and hit points\n" + "\n".join(rows) + "\n")
-    with open(file, "w", encoding="utf-8") as f:
-        f.write(head + tail)
+    write_text("resources/Prefabs/README.md", head + tail)
 
 
 def main():

@@ -1,10 +1,8 @@
-// STAND-INS, until the city lobby, the table lobby and the room service land: the smallest classes and
-// calls with their real names that the main menu's online entry uses. Delete this file and
-// menu_standins.cpp when the real `WorkerMenu`, `PlayerNameWindow`, `connexion` and the room client
-// are in, and include their headers.
+// STAND-INS, until the city lobby and the table lobby land: the smallest classes with their real
+// names that the main menu's scene carries and the menu drives through shell::Lobby. Replace the
+// bodies when the real `WorkerMenu`, `PlayerNameWindow` and `connexion` are in.
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -41,21 +39,7 @@ public:
     static void describe(eng::TypeBuilder<connexion>& t);
 };
 
-// Stand-in for the room service client: records what the menu asks of it.
-namespace multiplayer::room_link {
-bool connected();
-bool never_connected();  // the client is in its freshly created state
-void set_automatic_scene_sync(bool on);
-void set_message_queue_running(bool on);
-void connect(std::string_view game_version);
-void set_nickname(std::string_view name);
-void leave_room();
-void disconnect();
-std::vector<std::string> room_list();
-const std::vector<std::string>& requests();  // "connect 0.9", "nickname DINO 12", ...
-void reset();
-}  // namespace multiplayer::room_link
-
 namespace multiplayer {
-void register_menu_standins();
+// Registers the lobby types and provides shell::Lobby. Idempotent.
+void register_lobby_types();
 }

@@ -1,7 +1,7 @@
 // Skins: a skin is the resource path of a material, "Materials/<Species> <Variant>"; applying it
-// replaces every renderer material named like the path's text before its first blank.
+// replaces every renderer material named like the path's text before its first blank. The menu, the
+// maps and the battle mode all apply skins through this.
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +18,9 @@ public:
     // The skin a room player published as "skn" (absent: nothing). Accepted only when IsKnownSkin.
     static void TryChangeSkin(eng::GameObject* dino, std::string_view owner,
                               const std::optional<std::string>& skn);
-    // Publishes the stored skin as the local player's property "skn".
+    // Publishes the stored skin as the local player's property "skn" (through the room service).
     static void SetQuillonSkinProperty();
 
     // A path the game ships: plain characters, under "Materials/", with a blank, loading as a material.
     static bool IsKnownSkin(std::string_view path);
-    // The room service sets how a player property is published (until then: a log line).
-    static void SetPropertyPublisher(std::function<void(std::string_view key, std::string_view value)> fn);
 };

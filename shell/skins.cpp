@@ -1,17 +1,14 @@
-#include "freeroam/world/skins.h"
+#include "shell/skins.h"
 
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
 
 using namespace eng;
 
 namespace {
-std::function<void(std::string_view, std::string_view)>& publisher() {
-    static std::function<void(std::string_view, std::string_view)> fn;
-    return fn;
-}
-
 // Letters, digits, blanks, '_', '-', '/' and no empty or parent segments: a path that cannot leave
 // the resource folder.
 bool plain_path(std::string_view p) {
@@ -67,8 +64,8 @@ void SkinManager::TryChangeSkin(GameObject* dino, std::string_view owner, const 
 
 void SkinManager::SetQuillonSkinProperty() {
     std::string path = prefs::get_string("dinoSkin", "");
-    if (publisher()) publisher()("skn", path);
-    else log::info("skn \"" + path + "\" not published: no room service");
+    if (!shell::service<shell::Rooms>().set_player_property("skn", path))
+        log::info("skn \"" + path + "\" not published: no room service");
 }
 
 bool SkinManager::IsKnownSkin(std::string_view path) {
@@ -76,8 +73,4 @@ bool SkinManager::IsKnownSkin(std::string_view path) {
     size_t blank = path.find(' ');
     if (blank == std::string_view::npos || blank == 0) return false;
     return load_material(std::string(path)) != nullptr;
-}
-
-void SkinManager::SetPropertyPublisher(std::function<void(std::string_view, std::string_view)> fn) {
-    publisher() = std::move(fn);
 }

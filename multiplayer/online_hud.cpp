@@ -1,4 +1,4 @@
-#include "multiplayer/shell_standins.h"
+#include "multiplayer/online_hud.h"
 
 #include "platform/describe.h"
 
@@ -12,7 +12,3 @@ void UIRootControllerMP::describe(eng::TypeBuilder<UIRootControllerMP>& t) {
         .method("SetCountDown", &UIRootControllerMP::SetCountDown)
         .method("OnRoundEnded", &UIRootControllerMP::OnRoundEnded);
 }
-
-namespace multiplayer {
-void register_shell_standins() { eng::register_type<UIRootControllerMP>(); }
-}  // namespace multiplayer
