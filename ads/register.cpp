@@ -43,7 +43,7 @@ void register_types() {
     eng::register_type<ReviveDinosaursReward>();
     eng::register_type<EnableRewardButton>();
     eng::register_type<TimedRewardsInterface>();
-    eng::register_type<PoutacStart>();
+    register_boot_types();
     static SceneAdverts adverts;
     shell::provide<shell::Adverts>(adverts);
 }

@@ -35,6 +35,7 @@ struct Read {
     ReadError error = ReadError::None;
     explicit operator bool() const { return value.has_value(); }
     const T& operator*() const { return *value; }
+    const T* operator->() const { return &*value; }
     T value_or(T def) const { return value ? *value : def; }
 };
 

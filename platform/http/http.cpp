@@ -189,7 +189,7 @@ std::string Request::describe() const {
     std::string s = method + " " + (url.size() > 200 ? url.substr(0, 200) + "..." : url) + ": " +
                     std::string(result_name(result));
     if (result == Result::Status) s += " " + std::to_string(status);
-    if (!error.empty() && result != Result::Ok) s += " (" + error + ")";
+    if (!error.empty() && result != Result::Ok && result != Result::Status) s += " (" + error + ")";
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/services.h"
@@ -35,7 +36,7 @@ struct AdsTest : ::testing::Test {
         eng::ads::restore_defaults();
         eng::Engine::reset();
         eng::Engine::set_development_build(false);
-        eng::log::set_echo(false);
+        eng::log::set_echo(std::getenv("DINO_TEST_LOG") != nullptr);  // DINO_TEST_LOG=1 shows the log
         eng::log::clear();
     }
     void TearDown() override {
