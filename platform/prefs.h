@@ -19,7 +19,9 @@ void delete_all();
 // Writes what changed since the last save atomically. False (and a log line) when the write failed.
 bool save();
 
-// Where the store lives; opening reads it whole. A corrupt file is moved aside and the store starts empty.
+// Where the store lives; opening reads it whole. A corrupt file (or one holding anything but our table) is
+// moved aside and the store starts empty; a file that may be read but not written keeps its values and
+// every save reports failure.
 void open(const std::filesystem::path& file);
 void close();  // forgets the in-memory values (unsaved changes are lost, as on a kill)
 const std::filesystem::path& file();

@@ -120,6 +120,10 @@ struct Resources {
     }
     static std::string path_of(const void* asset) { return resources_detail::path_of(asset); }
     static bool exists(std::string_view path);
+    // The one check for every file path that comes from data: `relative` (slash-separated, no "." or ".."
+    // parts, not absolute) joined to `root` and resolved, symlinks included. Empty when it is malformed or
+    // leads out of `root`; open the path returned, not the one given.
+    static std::filesystem::path file_inside(const std::filesystem::path& root, std::string_view relative);
     static void set_root(std::filesystem::path assets_dir);  // the folder holding build.json and resources/
     static const std::filesystem::path& root();
     static void clear_cache();

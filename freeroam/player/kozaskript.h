@@ -9,7 +9,7 @@
 // `Skripty.Player.PlayerMovement` and `Skripty.Player.Stamina`. The world calls:
 //   shell::Session* k = RUzi::Skripty::GameController::Instance()->PlayerSession();
 //   if (k) k->on_destroying(false);       // an accepted hit on a building
-//   eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy") + score);  // a collapse: add, never overwrite
+//   freeroam::world::add_pending_score(score);  // a collapse: "SkoreDomy" adds up, never overwritten
 #pragma once
 #include <memory>
 #include <string>
@@ -72,6 +72,8 @@ public:
     int konecnySkore = 0;
     bool posun = false;
     eng::Ref<eng::widget::Label> odpocetCasuLabel;
+    // Near-twins, both bound field names: `timer` is the session clock's seconds left, `timerr` whether
+    // that clock runs (set after the countdown, cleared at 0).
     float timer = 210;
     bool timerr = false;
     eng::Ref<eng::widget::Label> odpocetLabel;
@@ -103,17 +105,17 @@ public:
     void pauza();
     void AddXP(bool isReward);
     void tomenu();
-    void pohyb();
-    void pohyb2();
+    void pohyb();   // the movement says the creature started moving (stomp sounds start); bound name
+    void pohyb2();  // the movement says it stopped; bound name
     float GetCameraDistance() const { return cameraDistance; }
     void OnDestroying(bool canIncreaseMultiplier);
     void toggle_pause() override { pauza(); }
     void on_destroying(bool can_increase_multiplier) override { OnDestroying(can_increase_multiplier); }
     void PridatScoreDomy(int score);
-    void vypniDolniLabel();
-    void vypniDolniLabel2();
-    void attack();
-    void attack2();
+    void vypniDolniLabel();   // delayed call by name: the bottom strip starts to slide away
+    void vypniDolniLabel2();  // delayed call by name, 1 s later: the strip is gone and the combo is banked
+    void attack();   // the attack starts ("utok" 2)
+    void attack2();  // delayed call by name: the attack ends ("utok" 0)
     void exploze();
 
     // Lifecycle.
@@ -143,8 +145,3 @@ private:
     bool end_started_ = false;
     bool grounded_ = false;  // the last gravity move ended on the ground
 };
-
-namespace freeroam::player {
-// Whether this client owns a networked copy of a creature. No room service yet: online, no copy is.
-bool owned_online(const eng::GameObject& creature);
-}

@@ -1,9 +1,11 @@
 #include "freeroam/world/links.h"
 
 #include "platform/audio.h"
-#include "platform/prefs.h"
 #include "shell/game_controller.h"
 #include "shell/seams.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
+#include "shell/stored_keys.h"
 
 namespace freeroam::world {
 
@@ -22,8 +24,7 @@ void session_on_destroying(bool can_increase_multiplier) {
 }
 
 void call_all_buffered(eng::Component& c, std::string_view method) {
-    // Stand-in for the room service's buffered call to all clients: the sender is one of them.
-    eng::call_method(c, method);
+    shell::service<shell::Rooms>().call_all_buffered(c, method);
 }
 
 void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips) {
@@ -36,8 +37,11 @@ Losses& losses() {
     return counts;
 }
 
-void add_pending_score(int score) {
-    eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy", 0) + score);
-}
+void set_attack_state(int state) { shell::keys::attack_state.set(state); }
+int attack_state() { return shell::keys::attack_state.get(); }
+
+void add_pending_score(int score) { shell::keys::pending_score.set(shell::keys::pending_score.get() + score); }
+int pending_score() { return shell::keys::pending_score.get(); }
+void clear_pending_score() { shell::keys::pending_score.set(0); }
 
 }  // namespace freeroam::world

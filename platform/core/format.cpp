@@ -53,9 +53,10 @@ Decimal from_integer(long long v) {
 Decimal from_floating(double v, int precision) {
     Decimal d;
     d.neg = std::signbit(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
-    const char* p = buf;
+    // Room for every digit asked for, the point, the sign and the widest exponent ("e-308").
+    std::string buf(static_cast<size_t>(std::max(precision, 1)) + 16, '\0');
+    std::snprintf(buf.data(), buf.size(), "%.*e", precision - 1, std::fabs(v));
+    const char* p = buf.c_str();
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits += *p;
     d.exp = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,6 +37,7 @@ struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
+    bool read_only = false;  // opened without write access: values are kept, saves fail
     bool warned_no_file = false;
 };
 
@@ -76,81 +78,106 @@ std::string column_text(sqlite3_stmt* st, int col) {
     return p ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
-// Does the file hold our table with our columns (or nothing at all, as a fresh file does)?
-bool check_schema(sqlite3* db, bool* empty, std::string* why) {
+// Why opening failed. A content fault (not a database, damaged pages, a table that is not ours) means
+// the file really is unreadable; anything else (permissions, a read-only file system, a lock) is the
+// file's surroundings and never a reason to move the player's values aside.
+struct Fault {
+    std::string why;
+    bool content = false;
+};
+
+bool content_code(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT;
+}
+
+// Records the connection's last error as the fault.
+bool sql_fault(sqlite3* db, Fault* f) {
+    f->why = sqlite3_errmsg(db);
+    f->content = content_code(sqlite3_extended_errcode(db));
+    return false;
+}
+
+bool mismatch(Fault* f, std::string why) {
+    f->why = std::move(why);
+    f->content = true;
+    return false;
+}
+
+// The one table every store of ours has held, as SQLite keeps its text. Anything else in the file
+// (other types, another key, a collation, a check, a trigger, an index, a view) could drop values or
+// refuse every save, so the file is not ours to write into.
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
+
+// Does the file hold exactly our table (or nothing at all, as a fresh file does)?
+bool check_schema(sqlite3* db, bool* empty, Fault* f) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*), sum(name = 'prefs' AND type = 'table') FROM sqlite_schema",
-                           -1, &st, nullptr) != SQLITE_OK) {
-        *why = sqlite3_errmsg(db);
-        return false;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return sql_fault(db, f);
+    int rc;
+    bool table = false, index = false;
+    std::string odd;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string type = column_text(st, 0), name = column_text(st, 1), owner = column_text(st, 2);
+        bool has_sql = sqlite3_column_type(st, 3) != SQLITE_NULL;
+        if (type == "table" && name == "prefs" && has_sql && column_text(st, 3) == kTableSql) {
+            table = true;
+        } else if (type == "index" && name == kKeyIndex && owner == "prefs" && !has_sql) {
+            index = true;
+        } else if (odd.empty()) {
+            odd = type + " \"" + name + "\"";
+        }
     }
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        *why = sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-        return false;
-    }
-    long long objects = sqlite3_column_int64(st, 0);
-    long long ours = sqlite3_column_int64(st, 1);
     sqlite3_finalize(st);
-    *empty = objects == 0;
+    if (rc != SQLITE_DONE) return sql_fault(db, f);
+    *empty = !table && !index && odd.empty();
     if (*empty) return true;
-    if (ours != 1) {
-        *why = "no preference table";
-        return false;
-    }
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        *why = sqlite3_errmsg(db);
-        return false;
-    }
-    std::string cols;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) cols += column_text(st, 0) + ",";
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        *why = sqlite3_errmsg(db);
-        return false;
-    }
-    if (cols != "key,type,value,") {
-        *why = "unexpected columns " + cols;
-        return false;
-    }
+    if (!odd.empty()) return mismatch(f, "unexpected " + odd + " in the file");
+    if (!table) return mismatch(f, "no preference table of the expected shape");
+    if (!index) return mismatch(f, "the preference table has no key index");
     return true;
 }
 
-bool integrity_ok(sqlite3* db, std::string* why) {
+bool integrity_ok(sqlite3* db, Fault* f) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-        *why = sqlite3_errmsg(db);
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return sql_fault(db, f);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        sql_fault(db, f);
+        sqlite3_finalize(st);
         return false;
     }
-    int rc = sqlite3_step(st);
-    std::string first = rc == SQLITE_ROW ? column_text(st, 0) : std::string(sqlite3_errmsg(db));
+    std::string first = column_text(st, 0);
     sqlite3_finalize(st);
     if (first != "ok") {
         // The report can run to many lines; the first part is enough to say what broke.
         for (char& c : first)
             if (c == '\n') c = ' ';
         if (first.size() > 160) first = first.substr(0, 160) + "...";
-        *why = "integrity check: " + first;
-        return false;
+        return mismatch(f, "integrity check: " + first);
     }
     return true;
 }
 
 // Reads every row. A row whose type and value disagree is skipped and deleted on the next save;
 // it is one bad value, not a reason to throw the whole store away.
-bool read_rows(Store& s, std::string* why) {
+bool read_rows(Store& s, Fault* f) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-        *why = sqlite3_errmsg(s.db);
-        return false;
-    }
+    if (sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+        return sql_fault(s.db, f);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (!is_text(st, 0)) continue;  // a key we never write; nothing can name it
+        if (!is_text(st, 0)) {  // a key we never write; nothing can name it, so it stays in the file
+            log::warning("preference store: skipping a row whose key is not text");
+            continue;
+        }
         std::string key = column_text(st, 0);
-        int type = sqlite3_column_type(st, 1) == SQLITE_INTEGER ? sqlite3_column_int(st, 1) : -1;
+        // The code is read whole: a 32-bit read would take 4294967297 for an int.
+        bool coded = sqlite3_column_type(st, 1) == SQLITE_INTEGER;
+        long long type = coded ? sqlite3_column_int64(st, 1) : -1;
         int vt = sqlite3_column_type(st, 2);
         bool ok = false;
         if (type == kInt && vt == SQLITE_INTEGER) {
@@ -170,13 +197,17 @@ bool read_rows(Store& s, std::string* why) {
             ok = true;
         }
         if (!ok) {
-            log::warning("preference store: dropping malformed value of key \"" + key + "\"");
+            bool known = type == kInt || type == kFloat || type == kString;
+            log::warning("preference store: dropping malformed value of key \"" + key + "\"" +
+                         (known    ? std::string()
+                          : coded ? " (unknown type code " + std::to_string(type) + ")"
+                                  : " (no type code)"));
             s.dirty.insert(key);
         }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        *why = sqlite3_errmsg(s.db);
+        sql_fault(s.db, f);
         s.values.clear();
         s.dirty.clear();
         return false;
@@ -184,41 +215,72 @@ bool read_rows(Store& s, std::string* why) {
     return true;
 }
 
-// Opens the file and loads it; false (connection closed, memory empty) with the reason when the file
-// is not a usable store. *locked tells a store that another process holds from a broken one.
-bool try_open(Store& s, std::string* why, bool* locked) {
-    *locked = false;
-    int rc = sqlite3_open_v2(s.file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        *why = sqlite_message(s.db, rc);
+// "file:" URI of a path, for opening a file SQLite may not create its side files next to.
+std::string file_uri(const std::filesystem::path& p) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : std::filesystem::absolute(p).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out + "?immutable=1";
+}
+
+enum class Access { Write, Read, Frozen };  // read-write; read-only; read-only without side files
+enum class Opened { Ok, Locked, Unwritable, Unreadable };
+
+// Opens the file and loads it; anything but Ok leaves the connection closed and memory empty, with
+// the reason in *why. Unwritable means a read-only open may still work; Unreadable means the
+// file's content is broken (or not ours).
+Opened try_open(Store& s, Access access, std::string* why) {
+    Fault f;
+    auto failed = [&] {
+        int code = s.db ? sqlite3_errcode(s.db) & 0xff : SQLITE_CANTOPEN;
         close_db(s);
-        return false;
+        s.values.clear();
+        s.dirty.clear();
+        *why = f.why;
+        if (f.content) return Opened::Unreadable;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Opened::Locked : Opened::Unwritable;
+    };
+    int rc = access == Access::Write
+                 ? sqlite3_open_v2(s.file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+             : access == Access::Read
+                 ? sqlite3_open_v2(s.file.c_str(), &s.db, SQLITE_OPEN_READONLY, nullptr)
+                 : sqlite3_open_v2(file_uri(s.file).c_str(), &s.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        f.why = sqlite_message(s.db, rc);
+        f.content = content_code(rc);
+        return failed();
     }
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 500);
+    // SQLite quietly opens a file it may not write read-only; say so rather than fail every save.
+    if (access == Access::Write && sqlite3_db_readonly(s.db, "main") == 1) {
+        f.why = "the file is read-only";
+        return failed();
+    }
     bool empty = false;
-    bool ok = exec(s.db, "PRAGMA journal_mode=WAL", why) && exec(s.db, "PRAGMA synchronous=FULL", why) &&
-              check_schema(s.db, &empty, why) && integrity_ok(s.db, why);
-    if (ok && empty)
-        ok = exec(s.db,
-                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-                  why);
-    if (ok) ok = read_rows(s, why);
-    if (ok) {
+    bool ok = (access != Access::Write ||
+               ((exec(s.db, "PRAGMA journal_mode=WAL", &f.why) && exec(s.db, "PRAGMA synchronous=FULL", &f.why)) ||
+                sql_fault(s.db, &f))) &&
+              check_schema(s.db, &empty, &f) && integrity_ok(s.db, &f);
+    if (ok && empty && access == Access::Write)
+        ok = exec(s.db, kTableSql, &f.why) || sql_fault(s.db, &f);
+    if (ok && !(empty && access != Access::Write)) ok = read_rows(s, &f);
+    if (ok && access == Access::Write) {
         ok = sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
                                 SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr) == SQLITE_OK &&
              sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                 &s.erase, nullptr) == SQLITE_OK;
-        if (!ok) *why = sqlite3_errmsg(s.db);
+        if (!ok) sql_fault(s.db, &f);
     }
-    if (!ok) {
-        int code = sqlite3_errcode(s.db) & 0xff;
-        *locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-        close_db(s);
-        s.values.clear();
-        s.dirty.clear();
-    }
-    return ok;
+    return ok ? Opened::Ok : failed();
 }
 
 // Renames the file (and whatever journal lies next to it) to "<file>.corrupt-<n>" with the first free n.
@@ -367,6 +429,13 @@ void delete_all() {
 
 bool save() {
     auto& s = S();
+    if (s.read_only) {
+        if (!s.warned_no_file) {
+            log::warning("preference store: " + s.file.string() + " is read-only, nothing saved");
+            s.warned_no_file = true;
+        }
+        return false;
+    }
     if (!s.db) {
         if (!s.warned_no_file) {
             log::warning(s.file.empty() ? "preference store: no file opened, nothing saved"
@@ -404,10 +473,27 @@ void open(const std::filesystem::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::string why;
-    bool locked = false;
-    if (try_open(s, &why, &locked)) return;
-    if (locked) {  // in use by another process, not broken: leave the file alone
+    Opened r = try_open(s, Access::Write, &why);
+    if (r == Opened::Ok) return;
+    if (r == Opened::Unwritable && std::filesystem::is_regular_file(path, ec)) {
+        // A store we may read but not write keeps its values; only the saves fail.
+        std::string write_why = why;
+        r = try_open(s, Access::Read, &why);
+        if (r == Opened::Unwritable) r = try_open(s, Access::Frozen, &why);
+        if (r == Opened::Ok) {
+            s.read_only = true;
+            log::warning("preference store: " + path.string() + " cannot be written (" + write_why +
+                         "); opened it read-only, saves will fail");
+            return;
+        }
+    }
+    if (r == Opened::Locked) {  // in use by another process, not broken: leave the file alone
         log::warning("preference store: " + path.string() + " is locked (" + why +
+                     "); keeping preferences in memory only");
+        return;
+    }
+    if (r == Opened::Unwritable) {  // not the file's fault: leave it where it is for a later run
+        log::warning("preference store: cannot open " + path.string() + " (" + why +
                      "); keeping preferences in memory only");
         return;
     }
@@ -419,7 +505,7 @@ void open(const std::filesystem::path& path) {
     }
     log::warning("preference store: " + path.string() + " is unreadable (" + why + "); moved it to " +
                  aside.string() + " and starting empty");
-    if (!try_open(s, &why, &locked))
+    if (try_open(s, Access::Write, &why) != Opened::Ok)
         log::warning("preference store: cannot create " + path.string() + " (" + why +
                      "); keeping preferences in memory only");
 }
@@ -431,6 +517,7 @@ void close() {
     s.dirty.clear();
     s.cleared = false;
     s.file.clear();
+    s.read_only = false;
     s.warned_no_file = false;
 }
 

@@ -34,7 +34,11 @@ bool read(const json& doc, const char* key, T& out, std::string_view where) {
 
 // An image file named by a resource, beside the resource file.
 Image load_image_beside(const ResourceFile& f, const std::string& name) {
-    std::filesystem::path p = f.file.parent_path() / name;
+    std::filesystem::path p = Resources::file_inside(f.file.parent_path(), name);
+    if (p.empty()) {
+        log::error(f.path + ": image path refused: '" + name + "' is not a file inside the resource's folder");
+        return {};
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         log::warning(f.path + ": missing image file " + p.string());

@@ -30,9 +30,11 @@ bool read_file(const std::filesystem::path& f, std::string& out) {
     return true;
 }
 
-// Resource paths are relative and stay inside the resources folder.
+// A path from data names files below a folder: relative, slash-separated, no "." or ".." parts.
 bool safe_path(std::string_view p) {
-    if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
+    if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos ||
+        p.find('\0') != std::string_view::npos)
+        return false;
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find('/', start);
@@ -44,13 +46,28 @@ bool safe_path(std::string_view p) {
     return true;
 }
 
+// Is `inner` (resolved) `outer` itself or below it?
+bool within(const std::filesystem::path& outer, const std::filesystem::path& inner) {
+    auto o = outer.begin(), i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty() && std::next(o) == outer.end()) break;  // a trailing separator
+        if (i == inner.end() || *o != *i) return false;
+    }
+    return true;
+}
+
+std::filesystem::path resources_dir() { return cache().root / "resources"; }
+
+// The resource file for a path: the first extension that exists, resolved inside the resources folder.
 std::filesystem::path locate(std::string_view path) {
-    std::filesystem::path base = cache().root / "resources" / std::string(path);
     for (const char* ext : {".json", ".txt", ".bytes"}) {
-        std::filesystem::path f = base;
-        f += ext;
+        std::string name = std::string(path) + ext;
+        std::filesystem::path f = resources_dir() / name;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(f, ec)) return f;
+        if (!std::filesystem::is_regular_file(f, ec)) continue;
+        std::filesystem::path inside = Resources::file_inside(resources_dir(), name);
+        if (inside.empty()) log::error("resource path refused: '" + name + "' leads out of the resources folder");
+        return inside;
     }
     return {};
 }
@@ -118,17 +135,26 @@ std::vector<std::shared_ptr<void>> resources_detail::load_all(std::string_view f
         log::error("resource folder refused: '" + std::string(folder) + "'");
         return out;
     }
-    std::filesystem::path dir = cache().root / "resources" / std::string(folder);
+    std::filesystem::path dir = folder.empty() ? resources_dir() : resources_dir() / std::string(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         log::warning("resource folder not found: '" + std::string(folder) + "'");
         return out;
     }
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    if (!folder.empty() && Resources::file_inside(resources_dir(), folder).empty()) {
+        log::error("resource folder refused: '" + std::string(folder) + "' leads out of the resources folder");
+        return out;
+    }
     std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = prefix + e.path().filename().string();
+        std::filesystem::path inside = Resources::file_inside(resources_dir(), name);
+        if (inside.empty()) log::error("resource path refused: '" + name + "' leads out of the resources folder");
+        else files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
     for (auto& f : files) {
         std::string path = prefix + f.stem().string();
         auto key = std::make_pair(path, type);
@@ -164,6 +190,16 @@ std::string resources_detail::path_of(const void* p) {
 }
 
 bool Resources::exists(std::string_view path) { return safe_path(path) && !locate(path).empty(); }
+
+std::filesystem::path Resources::file_inside(const std::filesystem::path& root, std::string_view relative) {
+    if (!safe_path(relative)) return {};
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return {};
+    std::filesystem::path full = std::filesystem::weakly_canonical(root / std::string(relative), ec);
+    if (ec || !within(base, full)) return {};
+    return full;
+}
 void Resources::set_root(std::filesystem::path dir) {
     cache().root = std::move(dir);
     clear_cache();

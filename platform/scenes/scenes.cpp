@@ -51,9 +51,20 @@ void read_build() {
         log::error(f.string() + ": expected {\"scenes\": [names...]}");
         return;
     }
-    for (auto& n : doc["scenes"])
-        if (n.is_string()) s.build.push_back(n.get<std::string>());
-        else log::error(f.string() + ": scene names must be strings");
+    for (auto& n : doc["scenes"]) {
+        if (!n.is_string()) {
+            log::error(f.string() + ": scene names must be strings");
+            continue;
+        }
+        // A name is a file under scenes/; one that could lead elsewhere is refused (and keeps its place,
+        // so the build indexes of the scenes after it do not move).
+        std::string name = n.get<std::string>();
+        if (Resources::file_inside(Resources::root() / "scenes", name + ".json").empty()) {
+            log::error(f.string() + ": scene name refused: '" + name + "' is not a file inside scenes/");
+            name.clear();
+        }
+        s.build.push_back(std::move(name));
+    }
     if (doc.contains("layers") && doc["layers"].is_object())
         for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
             int l = -1;
@@ -121,8 +132,9 @@ bool perform(const std::string& name, LoadSceneMode mode) {
         log::error("scene '" + name + "' is not in the build list");
         return false;
     }
-    std::filesystem::path f = Resources::root() / "scenes" / (name + ".json");
-    std::ifstream in(f);
+    std::filesystem::path f = Resources::file_inside(Resources::root() / "scenes", name + ".json");
+    std::ifstream in;
+    if (!f.empty()) in.open(f);
     json doc = in ? json::parse(in, nullptr, false) : json();
     if (!in || doc.is_discarded()) {
         // The current scenes stay: a broken file must not leave the player in an empty world.
@@ -190,6 +202,7 @@ std::string scenes::name_at(int i) {
 }
 int scenes::index_of(std::string_view name) {
     read_build();
+    if (name.empty()) return -1;  // the place of a refused entry, or a scene made in code
     auto& b = state().build;
     for (size_t i = 0; i < b.size(); ++i)
         if (b[i] == name) return static_cast<int>(i);

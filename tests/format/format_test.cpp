@@ -117,6 +117,31 @@ TEST(FormatText, Cases) {
     }
 }
 
+// Scientific and general formats of many digits keep their exponent, however long the digits run.
+TEST(FormatText, LongScientificAndGeneralFormatsKeepTheirExponent) {
+    const std::string z58(58, '0');
+    struct Long {
+        const char* pattern;
+        eng::FormatArg arg;
+        std::string expected;
+    };
+    const Long cases[] = {
+        {"{0:E58}", 1e22, "1." + z58 + "E+022"},
+        {"{0:e58}", -1e22, "-1." + z58 + "e+022"},
+        {"{0:E60}", 0.0009765625, "9.765625" + std::string(54, '0') + "E-004"},
+        {"{0:E99}", 5e-324,
+         "4.94065645841246544176568792868221372365059802614324764425585682500675507270208751865299836361635992"
+         "4E-324"},
+        {"{0:E58}", 0.5f, "5." + z58 + "E-001"},
+        {"{0:E59}", 1 << 20, "1.048576" + std::string(53, '0') + "E+006"},
+        {"{0:G60}", 9.31322574615478515625E-10, "9.31322574615478515625E-10"},
+        {"{0:G99}", 1e300,
+         "1.0000000000000000525047602552044202487044685811081591549158541155118024"
+         "5798890819578637137508044786E+300"},
+    };
+    for (const Long& c : cases) EXPECT_EQ(eng::format_text(c.pattern, {&c.arg, 1}), c.expected) << c.pattern;
+}
+
 TEST(FormatText, VariadicFrontEnd) {
     EXPECT_EQ(eng::format("Level: {1} / {0}", 10, 3), "Level: 3 / 10");
     EXPECT_EQ(eng::format("{0}"), "{0}");

@@ -25,6 +25,12 @@ namespace prefs = eng::prefs;
 
 namespace {
 
+std::string log_text() {
+    std::string out;
+    for (const auto& l : eng::log::lines()) out += l.text + "\n";
+    return out;
+}
+
 class PrefsStore : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -267,6 +273,138 @@ TEST_F(PrefsStore, StoreLockedByAnotherWriterIsLeftAlone) {
 
     reopen();
     EXPECT_EQ(prefs::get_int("level"), 4);
+}
+
+// Runs body as an ordinary user: root may write any file, so a read-only store is only read-only
+// below it. Failures inside the child print as they happen and fail the child's exit status.
+bool as_ordinary_user(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return !::testing::Test::HasFailure();
+    }
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(5);
+        body();
+        fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(PrefsStore, StoreThatCannotBeWrittenKeepsItsValuesAndSavesFail) {
+    struct Lock {
+        const char* name;
+        fs::perms file, folder;
+    };
+    const Lock cases[] = {
+        {"read-only file", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::all},
+        {"read-only folder", fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec |
+                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec},
+    };
+    for (const Lock& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, fs::perms::all);
+        fs::remove(path);
+        prefs::open(path);
+        prefs::set_int("level", 4);
+        prefs::set_string("name", "Rex");
+        ASSERT_TRUE(prefs::save());
+        prefs::close();
+        ASSERT_FALSE(fs::exists(path.string() + "-wal"));
+        fs::permissions(path, c.file);
+        fs::permissions(dir, c.folder);
+
+        const bool ok = as_ordinary_user([&] {
+            eng::log::clear();
+            prefs::open(path);
+            EXPECT_TRUE(eng::log::contains("opened it read-only")) << log_text();
+            EXPECT_EQ(prefs::dump(), "level = 4\nname = Rex\n");
+            prefs::set_int("level", 5);
+            EXPECT_EQ(prefs::get_int("level"), 5);  // play goes on in memory
+            EXPECT_FALSE(prefs::save());
+            EXPECT_TRUE(eng::log::contains("is read-only, nothing saved"));
+            EXPECT_FALSE(prefs::save());
+            prefs::close();
+        });
+        EXPECT_TRUE(ok) << "the store misbehaved without write access";
+
+        fs::permissions(dir, fs::perms::all);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1"));
+        reopen();
+        EXPECT_EQ(prefs::dump(), "level = 4\nname = Rex\n");
+        prefs::close();
+    }
+}
+
+// A file with a table of our name but another shape would drop values or refuse saves for good; it is
+// set aside like a corrupt one, and a fresh store takes its place.
+TEST_F(PrefsStore, TableOfAnotherShapeIsSetAside) {
+    const char* ours = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+    struct Shape {
+        std::string name, sql;
+    };
+    const Shape cases[] = {
+        {"type column of REAL", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type REAL NOT NULL, value);"
+                                "INSERT INTO prefs VALUES('level', 1, 3)"},
+        {"integer key", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type INTEGER NOT NULL, value);"
+                        "INSERT INTO prefs VALUES(7, 1, 3)"},
+        {"no key", "CREATE TABLE prefs(key TEXT, type INTEGER NOT NULL, value)"},
+        {"keys without case",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, value)"},
+        {"a check that refuses values",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type > 5), value)"},
+        {"a trigger that aborts inserts",
+         std::string(ours) + "CREATE TRIGGER no_saves BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END"},
+        {"a trigger that deletes rows",
+         std::string(ours) + "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
+        {"a unique index on values", std::string(ours) + "CREATE UNIQUE INDEX one_value ON prefs(value)"},
+        {"a view beside it", std::string(ours) + "CREATE VIEW everything AS SELECT * FROM prefs"},
+    };
+    int n = 0;
+    for (const Shape& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        fs::remove(path);
+        run_sql(path, c.sql.c_str());
+        eng::log::clear();
+        prefs::open(path);
+        EXPECT_TRUE(eng::log::contains("is unreadable")) << log_text();
+        EXPECT_TRUE(eng::log::contains("moved it to"));
+        EXPECT_TRUE(fs::exists(path.string() + ".corrupt-" + std::to_string(n)));
+        EXPECT_EQ(prefs::dump(), "");
+        for (int i = 0; i < 3; ++i) prefs::set_int("level" + std::to_string(i), 2);
+        prefs::set_string("Level0", "two");
+        ASSERT_TRUE(prefs::save());
+        reopen();
+        EXPECT_EQ(prefs::dump(), "Level0 = two\nlevel0 = 2\nlevel1 = 2\nlevel2 = 2\n");
+        prefs::close();
+    }
+}
+
+TEST_F(PrefsStore, UnknownTypeCodesAreRejectedWhole) {
+    prefs::open(path);
+    prefs::set_int("kept", 9);
+    ASSERT_TRUE(prefs::save());
+    prefs::close();
+    run_sql(path,
+            "INSERT INTO prefs VALUES('wide', 4294967297, 1);"   // Int's code plus 2^32
+            "INSERT INTO prefs VALUES('negative', -4294967294, 'x');"
+            "INSERT INTO prefs VALUES('four', 4, 1);"
+            "INSERT INTO prefs VALUES('untyped', 'int', 1)");
+    eng::log::clear();
+    prefs::open(path);
+    EXPECT_EQ(prefs::dump(), "kept = 9\n");
+    EXPECT_TRUE(eng::log::contains("\"wide\" (unknown type code 4294967297)")) << log_text();
+    EXPECT_TRUE(eng::log::contains("\"negative\" (unknown type code -4294967294)"));
+    EXPECT_TRUE(eng::log::contains("\"four\" (unknown type code 4)"));
+    EXPECT_TRUE(eng::log::contains("\"untyped\" (no type code)"));
+    EXPECT_FALSE(eng::log::contains("moved it to"));
 }
 
 // A child saves a counter over and over and is killed at random moments; every time the store must
