@@ -1,5 +1,6 @@
 #include "ads/register.h"
 
+#include "ads/poutac.h"
 #include "ads/poutac_start.h"
 #include "ads/reklamy.h"
 #include "ads/reward_popups.h"
@@ -44,6 +45,8 @@ void register_types() {
     eng::register_type<EnableRewardButton>();
     eng::register_type<TimedRewardsInterface>();
     register_boot_types();
+    eng::register_type<Poutac>();
+    eng::register_type<poutacID>();
     static SceneAdverts adverts;
     shell::provide<shell::Adverts>(adverts);
 }
