@@ -44,6 +44,8 @@ void register_types() {
     eng::register_type<ReviveDinosaursReward>();
     eng::register_type<EnableRewardButton>();
     eng::register_type<TimedRewardsInterface>();
+    eng::register_type<DailyRewardsInterface>();
+    eng::register_type<DailyRewardUI>();
     register_boot_types();
     eng::register_type<Poutac>();
     eng::register_type<poutacID>();
