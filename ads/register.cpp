@@ -2,6 +2,7 @@
 
 #include "ads/poutac.h"
 #include "ads/poutac_start.h"
+#include "ads/rate_us.h"
 #include "ads/reklamy.h"
 #include "ads/reward_popups.h"
 #include "ads/rewarded.h"
@@ -49,6 +50,9 @@ void register_types() {
     register_boot_types();
     eng::register_type<Poutac>();
     eng::register_type<poutacID>();
+    eng::register_type<RateUs>();
+    eng::register_type<PluginWrapper>();
+    eng::register_type<JRVPluginWrapper>();
     static SceneAdverts adverts;
     shell::provide<shell::Adverts>(adverts);
 }
