@@ -17,6 +17,7 @@ struct RunOptions {
     bool dev = false;
     bool quiet = false;
     std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
+    std::vector<std::string> settings;  // "KEY=VALUE": settings.json entries overridden for this run
 };
 
 // One argument after its conversion.
@@ -58,6 +59,8 @@ void boot(const RunOptions& o);
 int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 // Whole run as the command line asks for it.
 int run(const RunOptions& o);
+// The --setting overrides; false (and a message) for a malformed or unknown one.
+bool apply_settings(const RunOptions& o);
 int demo(const RunOptions& o);
 
 }  // namespace dino
