@@ -83,7 +83,7 @@ def reward_popups(s, menu, wexel, daily, label, button, window):
     picture = s.obj("Picture", [{"type": "Widget.Sprite", "width": 96, "height": 96, "color": [0.9, 0.7, 0.2, 1]}],
                     position=[0, 60, 0], **ui)
     said = label("Text", (0, -30), "", size=26, width=900)
-    timed_panel = window("TimedReward", [picture, said, button("Ok", (0, -110), [timed_call("OnEscape")], text_id=1006)])
+    timed_panel = window("TimedReward", [picture, said, button("Back", (0, -110), [timed_call("OnEscape")], text_id=1006)])
     choices = window("AvailableRewards", [button("Reward %d" % i, (-320 + 320 * i, 0), [timed_call("ClaimReward", i)],
                                                  "%d" % (i + 1), width=260) for i in range(3)])
 
@@ -106,7 +106,7 @@ def reward_popups(s, menu, wexel, daily, label, button, window):
     day_picture = s.obj("Picture", [{"type": "Widget.Sprite", "width": 96, "height": 96, "color": [0.9, 0.7, 0.2, 1]}],
                         position=[0, 60, 0], **ui)
     day_said = label("Text", (0, -30), "", size=26, width=900)
-    day_panel = window("DailyReward", [day_picture, day_said, button("Ok", (0, -110), [
+    day_panel = window("DailyReward", [day_picture, day_said, button("Back", (0, -110), [
         call(popup, "OnEscape", component="DailyRewardsInterface")], text_id=1006)])
     day_claim = button("Claim", (-170, -120), [call(popup, "Claim", component="DailyRewardsInterface")],
                        text_id=1034)
