@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "shell/stored_keys.h"
 
 namespace {
 constexpr float kRotate = 7.0f;
@@ -14,31 +15,32 @@ void show(const eng::Ref<eng::GameObject>& g, bool on) {
 }
 }  // namespace
 
-int Poutac::banner_off(int i) { return eng::prefs::get_int("vypnout" + std::to_string(i)); }
+int Poutac::banner_off(int i) { return eng::prefs::get_int(shell::keys::banner_off(i)); }
 
 void Poutac::awake() {
     if (automatika || amazon) return;
-    if (eng::prefs::get_int("Updateee") == 0) {
+    if (shell::keys::banners_reset.get() == 0) {
         reset = true;
-        eng::prefs::set_int("Updateee", 1);
+        shell::keys::banners_reset.set(1);
         eng::prefs::delete_key("Updates");
     } else {
         reset = false;
     }
     PocetPoutacu = static_cast<int>(poutac.size());
     if (reset) {
-        for (int i = 0; i < PocetPoutacu; ++i) eng::prefs::set_int("vypnout" + std::to_string(i), 0);
-        for (const char* k : {"poutac", "index", "indexNahoda"}) eng::prefs::set_int(k, 0);
+        for (int i = 0; i < PocetPoutacu; ++i) eng::prefs::set_int(shell::keys::banner_off(i), 0);
+        for (const auto* k : {&shell::keys::banners_ran, &shell::keys::banner_index, &shell::keys::banner_counter})
+            k->set(0);
     }
     show(GUI2D, true);
     if (count_switched_off()) return;
     invoke("poutacRandom", 1.0f);
-    PoutacIndex = eng::prefs::get_int("poutac");
+    PoutacIndex = shell::keys::banners_ran.get();
     if (PoutacIndex == 1) {
-        Index2 = eng::prefs::get_int("indexNahoda") + 1;
+        Index2 = shell::keys::banner_counter.get() + 1;
         if (Index2 > 2 || Index2 < 0) Index2 = 0;
-        eng::prefs::set_int("indexNahoda", Index2);
-        int stored = eng::prefs::get_int("index");
+        shell::keys::banner_counter.set(Index2);
+        int stored = shell::keys::banner_index.get();
         Index = stored + 1;
         if (Index >= PocetPoutacu || Index < 0) {
             if (Index > PocetPoutacu || Index < 0)
@@ -48,7 +50,7 @@ void Poutac::awake() {
     } else {
         Index = 0;
     }
-    eng::prefs::set_int("index", Index);
+    shell::keys::banner_index.set(Index);
     empty_switched_off();
     check_index();
     eng::prefs::save();
@@ -78,7 +80,7 @@ void Poutac::check_index() {
     for (int i = 0; i < PocetPoutacu && i < static_cast<int>(poutac.size()); ++i)
         if (!poutac[static_cast<size_t>(i)] && i == Index) ++Index;
     if (Index >= PocetPoutacu) Index = 0;
-    eng::prefs::set_int("index", Index);
+    shell::keys::banner_index.set(Index);
 }
 
 void Poutac::ShowAd() {
@@ -103,9 +105,9 @@ void Poutac::NextReklama() {
     PocetPoutacu = static_cast<int>(poutac.size());
     if (Index >= 0 && Index < PocetPoutacu) show(poutac[static_cast<size_t>(Index)], false);
     if (count_switched_off()) return;
-    int next = eng::prefs::get_int("index") + 1;
+    int next = shell::keys::banner_index.get() + 1;
     Index = next >= 0 && next < PocetPoutacu ? next : 0;
-    eng::prefs::set_int("index", Index);
+    shell::keys::banner_index.set(Index);
     empty_switched_off();
     check_index();
     ShowAd();
@@ -121,7 +123,7 @@ void Poutac::Odkliknuto() {
     } else {
         eng::log::warning("Poutac: banner " + std::to_string(Index) + " has no valid store id; nothing opened");
     }
-    eng::prefs::set_int("vypnout" + std::to_string(Index), 1);
+    eng::prefs::set_int(shell::keys::banner_off(Index), 1);
     eng::prefs::save();
 }
 
@@ -134,7 +136,7 @@ void Poutac::invisible() {
 }
 
 void Poutac::poutacRandom() {
-    eng::prefs::set_int("poutac", 1);
+    shell::keys::banners_ran.set(1);
     eng::prefs::save();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/scenes.h"
 #include "platform/ui.h"
 #include "shell/menu/menu_settings.h"
+#include "shell/stored_keys.h"
 
 namespace ads {
 namespace {
@@ -42,12 +43,12 @@ eng::Routine boot_load(eng::Ref<eng::widget::Sprite> bar) {
 }
 
 int clamped_counter() {
-    int c = eng::prefs::get_int("CounterPoutacu", 0);
+    int c = shell::keys::promotion_cached.get(0);
     if (c < 0 || c > kMaxItems) {
         int fixed = std::clamp(c, 0, kMaxItems);
         eng::log::warning("promotion: stored CounterPoutacu " + std::to_string(c) + " is outside 0..64; read as " +
                           std::to_string(fixed));
-        eng::prefs::set_int("CounterPoutacu", fixed);
+        shell::keys::promotion_cached.set(fixed);
         eng::prefs::save();
         return fixed;
     }
@@ -96,7 +97,7 @@ void register_boot_types() {
 
 void PoutacStart::awake() {
     eng::log::info("awakeStart");
-    if (!eng::prefs::has_key("index")) eng::prefs::set_int("index", -1);
+    if (!shell::keys::banner_index.stored()) shell::keys::banner_index.set(-1);
     eng::screen::set_sleep_timeout(eng::screen::kNeverSleep);
     eng::Time::set_time_scale(1);
     if (amazon) {
@@ -106,7 +107,7 @@ void PoutacStart::awake() {
     PocetPoutacu = CounterPoutacu = doubleCounter = ads::clamped_counter();
     if (!reset) {
         for (int i = 0; i < PocetPoutacu; ++i) {
-            if (eng::prefs::get_int("vypnout" + std::to_string(i)) != 1) continue;
+            if (eng::prefs::get_int(shell::keys::banner_off(i)) != 1) continue;
             ++cislo;
             // Only with at least one cached picture: an empty cache is not "every banner off".
             if (cislo == PocetPoutacu) {
@@ -177,8 +178,10 @@ eng::Routine PoutacStart::Start() {
     adresy.assign(static_cast<size_t>(N.pocet), std::string());
 
     if (reset) {
-        for (int i = 0; i < PocetPoutacu; ++i) eng::prefs::delete_key("vypnout" + std::to_string(i));
-        for (const char* k : {"poutac", "index", "indexNahoda", "CounterPoutacu"}) eng::prefs::delete_key(k);
+        for (int i = 0; i < PocetPoutacu; ++i) eng::prefs::delete_key(shell::keys::banner_off(i));
+        for (const auto* k : {&shell::keys::banners_ran, &shell::keys::banner_index, &shell::keys::banner_counter,
+                              &shell::keys::promotion_cached})
+            eng::prefs::delete_key(k->name());
         eng::prefs::save();
         eng::log::error("Vypni reset poutacu");
         co_return;
@@ -217,9 +220,9 @@ eng::Routine PoutacStart::Start() {
             !ads::write_file_atomically(eng::data_dir::get() / (fileName + ".jpg"),
                                         std::string_view(reinterpret_cast<const char*>(jpg.data()), jpg.size())))
             co_return;
-        eng::prefs::set_int("CounterPoutacu", eng::prefs::get_int("CounterPoutacu") + 1);
+        shell::keys::promotion_cached.set(shell::keys::promotion_cached.get() + 1);
         eng::prefs::save();
-        CounterPoutacu = eng::prefs::get_int("CounterPoutacu");
+        CounterPoutacu = shell::keys::promotion_cached.get();
         eng::log::info("stazeno " + std::to_string(CounterPoutacu) + "  PocetPoutacu " + std::to_string(PocetPoutacu));
         ++c;
     }

@@ -6,13 +6,14 @@
 #include "platform/prefs.h"
 #include "shell/menu/menu_settings.h"
 #include "shell/services.h"
+#include "shell/stored_keys.h"
 #include "shell/services/battle_rewards.h"
 
 namespace {
-constexpr const char* kTarget = "ztTargetPlayCount";
-constexpr const char* kShown = "ztRateUsDisplayedCount";
+const auto& kTarget = shell::keys::rate_us_target;
+const auto& kShown = shell::keys::rate_us_shown;
 
-int target() { return eng::prefs::get_int(kTarget, 5); }
+int target() { return kTarget.get(5); }
 
 void hide(const eng::Ref<eng::GameObject>& panel) {
     if (panel) panel->set_active(false);
@@ -36,8 +37,8 @@ void RateUs::awake() {
     bool due = shell::service<shell::BattleRewards>().play_count() >= target();
     if (RateUsPanel) RateUsPanel->set_active(due);
     if (RateUsPanel && RateUsPanel->active_in_hierarchy()) {
-        int shown = eng::prefs::get_int(kShown);
-        eng::prefs::set_int(kShown, shown < kNever ? shown + 1 : shown);
+        int shown = kShown.get();
+        kShown.set(shown < kNever ? shown + 1 : shown);
         eng::prefs::save();
     }
 }
@@ -46,25 +47,25 @@ void RateUs::OnRateUsClicked() {
     const std::string& id = eng::device::package_id();
     if (ads::valid_store_id(id)) eng::device::open_url("market://details?id=" + id);
     else eng::log::error("RateUs: the app's own id '" + id + "' is not a store id; no page opened");
-    eng::prefs::set_int(kTarget, kNever);
+    kTarget.set(kNever);
     eng::prefs::save();
     hide(RateUsPanel);
 }
 
 void RateUs::OnLaterClicked() {
-    if (eng::prefs::get_int(kShown) <= 1) {
+    if (kShown.get() <= 1) {
         int t = target();
-        eng::prefs::set_int(kTarget, t > kNever - 5 ? kNever : t + 5);  // stops at the largest int
+        kTarget.set(t > kNever - 5 ? kNever : t + 5);  // stops at the largest int
     } else {
-        eng::prefs::set_int(kTarget, kNever);
+        kTarget.set(kNever);
     }
     eng::prefs::save();
     hide(RateUsPanel);
 }
 
 void RateUs::DebugClear() {
-    eng::prefs::set_int(kShown, 0);
-    eng::prefs::set_int(kTarget, 5);
+    kShown.set(0);
+    kTarget.set(5);
     eng::prefs::save();
     shell::service<shell::BattleRewards>().set_play_count(0);
 }

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "shell/localization.h"
+#include "shell/stored_keys.h"
 
 namespace ads {
 
@@ -23,9 +24,7 @@ const eng::timed_rewards::Config& reward_config() {
 }
 
 std::string pay_reward(const eng::timed_rewards::Reward& r) {
-    float xp = eng::prefs::get_float("xp");
-    if (!std::isfinite(xp)) xp = 0;
-    eng::prefs::set_float("xp", xp + static_cast<float>(r.reward) * 0.001f);
+    shell::keys::experience.set(shell::keys::experience.get() + static_cast<float>(r.reward) * 0.001f);
     auto& texts = shell::LocalizationManager::Instance();
     std::string unit = texts.GetText(1035);
     return r.reward >= 1 ? texts.Format(1031, r.reward, std::string_view(unit)) : texts.Format(1032, std::string_view(unit));

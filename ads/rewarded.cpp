@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "shell/services.h"
+#include "shell/stored_keys.h"
 #include "shell/services/battle_rewards.h"
 #include "shell/game_controller.h"
 
@@ -32,7 +33,7 @@ std::function<void(eng::ads::ShowResult)> once(std::function<void(eng::ads::Show
 
 // "ad" as the video buttons count it: 0..2, anything else 0.
 int stored_ad_counter() {
-    int a = eng::prefs::get_int("ad");
+    int a = shell::keys::ad_counter.get();
     if (a < 0 || a > 2) {
         eng::log::warning("ads: stored ad " + std::to_string(a) + " is outside 0..2; counted as 0");
         return 0;
@@ -58,9 +59,7 @@ void ZeranoAdsPlay::ShowRewardedAd() {
             case eng::ads::ShowResult::Skipped: eng::log::info("The ad was skipped before reaching the end."); break;
             case eng::ads::ShowResult::Finished: {
                 eng::log::info("The ad was successfully shown.");
-                float xp = eng::prefs::get_float("xp");
-                if (!std::isfinite(xp)) xp = 0;
-                eng::prefs::set_float("xp", xp + eng::Random::range(0.3f, 1.3f));
+                shell::keys::experience.set(shell::keys::experience.get() + eng::Random::range(0.3f, 1.3f));
                 eng::prefs::save();
                 break;
             }
@@ -98,7 +97,7 @@ void DoubleReward::PlayAd() {
             eng::call_method(*session, "AddXP", eng::Value(true));
         }));
     }
-    eng::prefs::set_int("ad", (a + 1) % 2);
+    shell::keys::ad_counter.set((a + 1) % 2);
     eng::prefs::save();
 }
 
