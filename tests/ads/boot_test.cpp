@@ -276,3 +276,26 @@ TEST_F(BootTest, IndexIsCreatedAtMinusOneOnlyWhenAbsent) {
 
 }  // namespace
 }  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+// The diagnostic logs at most 200 characters of what it fetched, control characters escaped.
+TEST_F(BootTest, DiagnosticLogsAShortEscapedPreview) {
+    server->set_answer("/promo.json", 200, "line1\nline2\x01" + std::string(300, 'z'), "text/plain");
+    boot();
+    eng::GameObject& g = eng::create_object("Diag");
+    auto* d = g.add_component<JSON_D>();
+    d->url = server->url();
+    d->start();
+    play_until([] { return eng::log::contains("line1"); }, 5);
+    std::string seen;
+    for (auto& l : eng::log::lines())
+        if (l.text.rfind("line1", 0) == 0) seen = l.text;
+    EXPECT_EQ(seen.substr(0, 20), "line1\\x0aline2\\x01zz");
+    EXPECT_LE(seen.size(), 200u + 3 * 2 + 3);
+    EXPECT_EQ(seen.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ads_test
