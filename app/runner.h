@@ -61,6 +61,7 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 int run(const RunOptions& o);
 // The --setting overrides; false (and a message) for a malformed or unknown one.
 bool apply_settings(const RunOptions& o);
-int demo(const RunOptions& o);
+// The main job: "freeroam" (the default) or "battle".
+int demo(const RunOptions& o, const std::string& job = "");
 
 }  // namespace dino

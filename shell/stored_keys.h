@@ -103,6 +103,12 @@ inline constexpr IntKey rate_us_target{"ztTargetPlayCount"};
 inline constexpr IntKey rate_us_shown{"ztRateUsDisplayedCount"};
 // "vypnout" + banner index: 1 when that banner is off for good.
 std::string banner_off(int index);
+// The battle mode (persistent; owner: battle/stored_keys.h, which also names the families by id or
+// number: "zt_<item id>" owned copies, "zt_lev<item id>" upgrade level, "__level<n>" level n opened,
+// "StarCount:GroupID0LevelID<n>" best stars of level n).
+inline constexpr IntKey battle_coins{"zt_coins"};
+inline constexpr IntKey battle_level{"__level"};
+inline constexpr IntKey battle_play_count{"ztPlayCount"};
 // Per-session channels between the session and the world (owner: freeroam/world/links.h).
 inline constexpr IntKey attack_state{"utok"};
 inline constexpr IntKey pending_score{"SkoreDomy"};
