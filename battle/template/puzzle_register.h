@@ -1,4 +1,4 @@
-// Registration of the puzzle template's component types.
+// Registration of the puzzle template's component types (items, tweens, the frame-rate tool).
 #pragma once
 
 namespace battle {
