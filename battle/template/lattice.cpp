@@ -106,9 +106,10 @@ LatticeMatrix::LatticeMatrixLength LatticeMatrix::GetMatrixHeight(int xPos) cons
 
 void LatticeMatrix::CreateLattices(int xLatticeCount, int yLatticeCount) {
     if (!lattices.empty() || xLatticeCount < 1 || yLatticeCount < 1) return;
+    lattices = GetNewLattices(xLatticeCount, yLatticeCount);
+    if (lattices.empty()) return;
     _xCount = xLatticeCount;
     _yCount = yLatticeCount;
-    lattices = GetNewLattices(xLatticeCount, yLatticeCount);
     SetAllLatticeCoord();
 }
 
@@ -136,8 +137,14 @@ std::vector<LatticePtr>& LatticeMatrix::SetLatticeInList(int xPos, int yPos, int
 std::vector<LatticePtr> LatticeMatrix::GetNewLattices(int xLatticeCount, int yLatticeCount) {
     std::vector<LatticePtr> list;
     if (xLatticeCount < 1 || yLatticeCount < 1) return list;
-    list.reserve(static_cast<size_t>(xLatticeCount) * static_cast<size_t>(yLatticeCount));
-    for (int i = 0; i < xLatticeCount * yLatticeCount; ++i) list.push_back(std::make_shared<Lattice>());
+    long long cells = static_cast<long long>(xLatticeCount) * yLatticeCount;
+    if (cells > kMaxCells) {
+        eng::log::error("Puzzle board of " + std::to_string(xLatticeCount) + " x " + std::to_string(yLatticeCount) +
+                        " cells is too large; no cells made");
+        return list;
+    }
+    list.reserve(static_cast<size_t>(cells));
+    for (long long i = 0; i < cells; ++i) list.push_back(std::make_shared<Lattice>());
     return list;
 }
 
@@ -147,11 +154,16 @@ void LatticeMatrix::SetAllLatticeCoord() {
             if (Lattice* l = GetLattice(x, y)) l->SetXY(x, y);
 }
 
+bool LatticeMatrix::Sized(const std::vector<LatticePtr>& list) const {
+    return _xCount > 0 && _yCount > 0 && static_cast<long long>(list.size()) == static_cast<long long>(_xCount) * _yCount;
+}
+
 void LatticeMatrix::AddXLattices() {
-    int oldX = _xCount;
+    int oldX = _xCount, oldY = _yCount;
     _xCount += 1;
     if (_yCount == 0) _yCount = 1;
     std::vector<LatticePtr> next = GetNewLattices(_xCount, _yCount);
+    if (!Sized(next)) { _xCount = oldX; _yCount = oldY; return; }
     for (int y = 0; y < _yCount; ++y)
         for (int x = 0; x < _xCount - 1; ++x) {
             size_t old = static_cast<size_t>(x + y * oldX);
@@ -162,11 +174,12 @@ void LatticeMatrix::AddXLattices() {
 }
 
 void LatticeMatrix::AddYLattices() {
-    int oldY = _yCount;
+    int oldX = _xCount, oldY = _yCount;
     _yCount += 1;
     if (_xCount == 0) _xCount = 1;
     std::vector<LatticePtr> next = GetNewLattices(_xCount, _yCount);
-    for (int y = 0; y < _yCount - 1 && y < oldY + 1; ++y)
+    if (!Sized(next)) { _xCount = oldX; _yCount = oldY; return; }
+    for (int y = 0; y < _yCount - 1; ++y)
         for (int x = 0; x < _xCount; ++x) {
             size_t old = static_cast<size_t>(x + y * _xCount);
             if (old < lattices.size() && lattices[old]) next[old] = lattices[old];
@@ -180,6 +193,7 @@ void LatticeMatrix::RemoveXLattices() {
     int oldX = _xCount;
     _xCount -= 1;
     std::vector<LatticePtr> next = GetNewLattices(_xCount, _yCount);
+    if (!Sized(next)) { _xCount = oldX; return; }
     for (int y = 0; y < _yCount; ++y)
         for (int x = 0; x < _xCount; ++x) {
             size_t old = static_cast<size_t>(x + y * oldX);
@@ -192,6 +206,7 @@ void LatticeMatrix::RemoveYLattices() {
     if (_yCount < 2) return;
     _yCount -= 1;
     std::vector<LatticePtr> next = GetNewLattices(_xCount, _yCount);
+    if (!Sized(next)) { _yCount += 1; return; }
     for (size_t i = 0; i < next.size(); ++i)
         if (i < lattices.size() && lattices[i]) next[i] = lattices[i];
     lattices = std::move(next);

@@ -68,6 +68,8 @@ public:
         LatticeMatrixLength(int matrixLength, int lengthStartPos) : startPos(lengthStartPos), length(matrixLength) {}
     };
 
+    static constexpr long long kMaxCells = 1 << 16;  // a board beyond this is bad data, never made
+
     std::vector<LatticePtr> lattices;
     int _xCount = 0;
     int _yCount = 0;
@@ -109,6 +111,9 @@ public:
     void ResetAllLattice();
 
     static void describe(eng::RecordBuilder<LatticeMatrix>& b);
+
+private:
+    bool Sized(const std::vector<LatticePtr>& list) const;  // holds exactly xCount x yCount cells
 };
 
 namespace eng {

@@ -219,9 +219,9 @@ void expect_generated_level(const LatticeMatrix& m, const std::vector<TargetPoin
         // The path runs between the pair's two endpoints.
         const auto& path = pair.lineLatticeCoords;
         ASSERT_GE(path.size(), 2u) << what;
-        bool forward = path.front().Equal(*pair.lattice01Coord) && path.back().Equal(*pair.lattice02Coord);
-        bool backward = path.front().Equal(*pair.lattice02Coord) && path.back().Equal(*pair.lattice01Coord);
-        EXPECT_TRUE(forward || backward) << what << " pair " << p;
+        // From the first endpoint (where the search began, moved outwards by the growing) to the second.
+        EXPECT_TRUE(path.front().Equal(*pair.lattice01Coord)) << what << " pair " << p;
+        EXPECT_TRUE(path.back().Equal(*pair.lattice02Coord)) << what << " pair " << p;
         expect_path_from_to(path, path.front(), path.back(), what + " pair " + std::to_string(p));
         for (auto& c : path) EXPECT_TRUE(owner.insert({{c.x, c.y}, int(p)}).second) << what << ": two paths on a cell";
         for (auto& e : {*pair.lattice01Coord, *pair.lattice02Coord}) {

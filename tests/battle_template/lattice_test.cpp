@@ -199,6 +199,34 @@ TEST_F(Board, EmptyBoardGrowsToOneByOneAndSmallBoardsDoNotShrink) {
     EXPECT_EQ(b.latticeCount(), 1);
 }
 
+TEST_F(Board, BadSizesNeverReachPastTheCells) {
+    // Far too large: refused with a log line, the board stays empty.
+    LatticeMatrix huge;
+    huge.CreateLattices(100000, 100000);
+    EXPECT_EQ(huge.latticeCount(), 0);
+    EXPECT_EQ(huge.xCount(), 0);
+    bool logged = false;
+    for (auto& l : eng::log::lines()) logged = logged || l.text.find("too large") != std::string::npos;
+    EXPECT_TRUE(logged);
+    // Counts that loaded data got wrong: growing and shrinking change nothing and read nothing.
+    LatticeMatrix bad;
+    bad._xCount = -3;
+    bad._yCount = 4;
+    bad.AddXLattices();
+    bad.AddYLattices();
+    bad.RemoveXLattices();
+    bad.RemoveYLattices();
+    EXPECT_EQ(bad.latticeCount(), 0);
+    EXPECT_EQ(bad.GetLattice(0, 0), nullptr);
+    LatticeMatrix wide;
+    wide._xCount = 70000;
+    wide._yCount = 1;
+    wide.AddYLattices();
+    EXPECT_EQ(wide.yCount(), 1);
+    EXPECT_EQ(wide.latticeCount(), 0);
+    EXPECT_EQ(wide.GetLattice(5, 0), nullptr);
+}
+
 TEST_F(Board, ResetsAndTheFullTest) {
     LatticeMatrix m = board(2, 1);
     Lattice* a = m.GetLattice(0, 0);
