@@ -6,9 +6,6 @@
 
 namespace battle {
 
-void register_types() {
-    eng::register_type<CloneDinoWithDifferentSkin>();
-    register_puzzle_types();
-}
+void register_types() { eng::register_type<CloneDinoWithDifferentSkin>(); register_puzzle_types(); }
 
 }  // namespace battle

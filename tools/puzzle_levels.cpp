@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     battle::register_types();
     eng::Engine::reset();
     eng::log::set_echo(false);
+    struct World {
+        ~World() { eng::Engine::reset(); }  // every object destroyed before the program ends
+    } world;
     eng::GameObject& holder = eng::create_object("Items");
     auto* manager = holder.add_component<ItemManger>();
     std::vector<Item*> all;
