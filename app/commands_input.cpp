@@ -1,4 +1,4 @@
-// Input as a player gives it: keys, virtual axes and buttons, the primary pointer.
+// Input as a player gives it: keys, virtual axes and buttons, the primary pointer, mouse clicks.
 #include <algorithm>
 
 #include "app/commands.h"
@@ -55,6 +55,15 @@ CommandGroup input_commands_group() {
          [](const Command& c, const Runner& r) {
              if (!r.services.pointer) return not_available(c);
              r.services.pointer({c.values[0].real, c.values[1].real}, c.values[2].choice);
+             r.step();
+             return kOk;
+         }},
+        // A click of the right (1) or middle (2) mouse button: down in the next frame, up in the one after.
+        {"mouse", {choice("1|2")},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.press_mouse) return not_available(c);
+             r.services.press_mouse(c.values[0].choice + 1);
+             r.step();
              r.step();
              return kOk;
          }},

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     add_run(run);
     CLI::App* demo = app.add_subcommand("demo", "boot and play the game through a built-in script");
     add_common(demo);
+    std::string job;
+    demo->add_option("job", job, "what to play: freeroam (the default) or battle");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -34,6 +36,6 @@ int main(int argc, char** argv) {
     o.script = script;
     o.data_dir = data;
     o.assets = assets;
-    if (demo->parsed()) return dino::demo(o);
+    if (demo->parsed()) return dino::demo(o, job);
     return dino::run(o);
 }

@@ -58,6 +58,7 @@ void boot(const RunOptions& o);
 int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 // Whole run as the command line asks for it.
 int run(const RunOptions& o);
-int demo(const RunOptions& o);
+// The main job: "freeroam" (the default) or "battle".
+int demo(const RunOptions& o, const std::string& job = "");
 
 }  // namespace dino

@@ -15,6 +15,7 @@ struct Services {
     std::function<bool(const std::string&, float)> set_axis;
     std::function<bool(const std::string&)> press_button;
     std::function<void(eng::Vec2, int phase)> pointer;            // 0 down, 1 move, 2 up
+    std::function<void(int button)> press_mouse;                  // 1 right, 2 middle: down next frame
     std::function<bool(const std::string& path, std::string& error)> click;
     std::function<void(const std::string& label)> press_gui;
     std::function<bool(const std::string& label)> gui_seen;       // the label was drawn in the last GUI pass
