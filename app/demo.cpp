@@ -43,7 +43,7 @@ int battle_demo(const RunOptions& opts);
 int demo(const RunOptions& opts, const std::string& job) {
     if (job == "battle") return battle_demo(opts);
     if (!job.empty() && job != "freeroam") {
-        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam or battle)\n", job.c_str());
+        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle or online)\n", job.c_str());
         return kBadInput;
     }
     RunOptions o = opts;

@@ -16,6 +16,7 @@ struct RunOptions {
     double max_seconds = -1;  // a cap for runs without a script; < 0 means 10 s
     bool dev = false;
     bool quiet = false;
+    std::string room;  // "local", HOST:PORT, or empty for assets/settings.json's choice
     std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
 };
 
@@ -60,5 +61,7 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 int run(const RunOptions& o);
 // The main job: "freeroam" (the default) or "battle".
 int demo(const RunOptions& o, const std::string& job = "");
+// A room server and two scripted players as processes on loopback, with one timeline.
+int demo_online(const RunOptions& o);
 
 }  // namespace dino

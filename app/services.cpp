@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 #include "platform/pointer_events.h"
 #include "platform/rendering.h"
+#include "platform/room.h"
 #include "platform/spline.h"
 #include "platform/star_effect.h"
 #include "platform/ui.h"
@@ -45,6 +46,7 @@ void register_modules() {
     eng::register_ik_module();
     eng::register_floating_text_module();
     eng::register_star_effect_module();
+    room::register_room_module();
     register_game_types();
 
     Services& s = services();
