@@ -51,6 +51,17 @@ CommandGroup input_commands_group() {
              r.step();
              return kOk;
          }},
+        // The pointer on an object: a control's centre, else its position through the main camera.
+        {"pointer at", {word("PATH"), choice("down|move|up")},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.pointer || !r.services.screen_point) return not_available(c);
+             std::string why;
+             auto at = r.services.screen_point(c.values[0].text, why);
+             if (!at) return fail(c, "an object on the screen at " + c.values[0].text, why);
+             r.services.pointer(*at, c.values[1].choice);
+             r.step();
+             return kOk;
+         }},
         {"pointer", {real("X"), real("Y"), choice("down|move|up")},
          [](const Command& c, const Runner& r) {
              if (!r.services.pointer) return not_available(c);

@@ -60,6 +60,17 @@ void register_modules() {
     s.press_mouse = [](int button) { eng::input::press_mouse_button(button); };
     // The UI reads the input module's primary pointer itself, so the runner's pointer goes to input only.
     s.click = [](const std::string& p, std::string& e) { return eng::ui::click(p, &e); };
+    s.screen_point = [](const std::string& p, std::string& why) -> std::optional<eng::Vec2> {
+        eng::GameObject* g = eng::ui::object_at(p, &why);
+        if (!g) return std::nullopt;
+        if (!g->active_in_hierarchy()) {
+            why = "object '" + p + "' is inactive";
+            return std::nullopt;
+        }
+        auto at = eng::ui::screen_point_of(*g);
+        if (!at) why = "object '" + p + "' is not on the screen (no main camera, or behind it)";
+        return at;
+    };
     s.press_gui = [](const std::string& l) { eng::ui::press_gui_button(l); };
     s.gui_seen = [](const std::string& l) { return eng::ui::gui_button_seen_last_pass(l); };
     s.type_text = [](const std::string& p, const std::string& t, std::string& e) {

@@ -10,6 +10,7 @@
 #include "battle/skin_variant.h"
 #include "battle/standins.h"
 #include "battle/stored_keys.h"
+#include "battle/template/level_records.h"
 #include "battle/unit.h"
 #include "platform/animation.h"
 #include "platform/audio.h"

@@ -3,10 +3,14 @@
 #include "battle/army.h"
 #include "battle/camera.h"
 #include "battle/effects.h"
+#include "battle/level_map.h"
+#include "battle/menu_flow.h"
 #include "battle/placement.h"
 #include "battle/scene_glue.h"
+#include "battle/settings.h"
 #include "battle/skin_variant.h"
 #include "battle/template/puzzle_register.h"
+#include "battle/template/register.h"
 #include "battle/unit.h"
 #include "platform/animation.h"
 #include "platform/describe.h"
@@ -17,6 +21,7 @@ void register_types() {
     static bool done = false;
     if (done) return;
     done = true;
+    tmpl::register_types();
     eng::register_type<Unit>();
     eng::register_type<Tail>();
     eng::register_type<HeadIKController>();
@@ -41,6 +46,17 @@ void register_types() {
     eng::register_type<TessamirRelated>();
     eng::register_type<ShowInAnimatorState>();
     eng::register_type<ShowWithAnimatorBool>();
+    eng::register_type<Settings>();
+    eng::register_type<QualityCulling>();
+    eng::register_type<MusicPlayer>();
+    eng::register_type<PauseMenu>();
+    eng::register_type<GoToSceneButton>();
+    eng::register_type<BackToMenu>();
+    eng::register_type<InitController>();
+    eng::register_type<LevelUI_LevelIcon>();
+    eng::register_type<LevelUI_Main>();
+    eng::register_type<CameraInputMove>();
+    eng::register_type<LevelUI_SettingGUI>();
     register_puzzle_types();
     eng::Engine::add_reset_hook([] {
         EnemyArmy::SelectedLevel = -1;

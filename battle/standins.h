@@ -1,6 +1,6 @@
 // STAND-INS, by their real names, for the pieces of the battle mode that come later: the eggs
-// (`LootboxManager`, `EggConfig`) and the level groups (`GameLevel`). Each does the least the battle
-// needs; replace them with the real classes and delete this file and standins.cpp.
+// (`LootboxManager`, `EggConfig`). Each does the least the battle needs; replace them with the real
+// classes and delete this file and standins.cpp.
 #pragma once
 #include <array>
 #include <map>
@@ -20,11 +20,4 @@ public:
     // Adds `count` eggs drawn by the weights to the owned eggs; gives the counts by kind id.
     // The stand-in pays no eggs.
     static std::map<std::string, int> AddRandomEggs(int count, const std::array<int, 3>& weights);
-};
-
-class GameLevel {
-public:
-    // Stores the stars of a battle level (group 0), keeping the best count, and saves.
-    static void SaveStarCount(int level, int stars);
-    static int GetStarCount(int level);
 };

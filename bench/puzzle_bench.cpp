@@ -2,7 +2,7 @@
 // and one path search corner to corner on 9 x 9.
 #include <benchmark/benchmark.h>
 
-#include "battle/register.h"
+#include "battle/template/puzzle_register.h"
 #include "battle/template/items.h"
 #include "battle/template/level_generator.h"
 #include "platform/engine.h"
@@ -17,7 +17,7 @@ std::vector<eng::Ref<Item>> make_items(int n) {
 
 // side x side with side - 2 items (3 on 5 x 5 up to 7 on 9 x 9), or the item count given.
 void BM_GenerateLevel(benchmark::State& st) {
-    battle::register_types();
+    battle::register_puzzle_types();
     eng::Engine::reset();
     eng::log::set_echo(false);
     int side = static_cast<int>(st.range(0));

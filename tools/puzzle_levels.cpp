@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/register.h"
+#include "battle/template/puzzle_register.h"
 #include "battle/template/items.h"
 #include "battle/template/level_generator.h"
 #include "platform/engine.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    battle::register_types();
+    battle::register_puzzle_types();
     eng::Engine::reset();
     eng::log::set_echo(false);
     struct World {
