@@ -1,7 +1,7 @@
-// Registration of every advert and promotion type, and the shell services the ads subsystem provides.
+// Registration of every advert, reward and promotion type, and the shell services the ads subsystem provides.
 #pragma once
 
 namespace ads {
-// The boot scene's start-up, the ad stand-ins, and shell::Adverts. Idempotent.
+// Every type of this folder, and shell::Adverts. Idempotent.
 void register_types();
 }

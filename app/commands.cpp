@@ -1,5 +1,10 @@
 #include "app/commands.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/http.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -26,6 +31,7 @@ const std::vector<CommandGroup>& groups() {
         ui_commands_group(),
         audio_commands_group(),
         room_commands_group(),
+        ads_commands_group(),
     };
     return all;
 }
@@ -256,8 +262,22 @@ bool bind_command(Command& c, std::string& error) {
 int Runner::frames_for(double seconds) const {
     return static_cast<int>(std::llround(seconds * options.fps));
 }
-void Runner::step() const { Engine::step(dt); }
-void Runner::step_frames(int n) const { Engine::step_frames(n, dt); }
+// While a download runs, frames keep pace with real time (at most one frame's length of waiting), so
+// the network, which runs on the machine's clock, answers within the game time it would on a phone.
+// Otherwise frames run as fast as the machine allows.
+void Runner::step() const {
+    if (eng::http::active_count() == 0) {
+        Engine::step(dt);
+        return;
+    }
+    auto start = std::chrono::steady_clock::now();
+    Engine::step(dt);
+    auto frame = std::chrono::duration<double>(std::min(dt, 1.0f / 30.0f));
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
+}
+void Runner::step_frames(int n) const {
+    for (int i = 0; i < n; ++i) step();
+}
 
 ExitCode fail(const Command& c, const std::string& expected, const std::string& seen) {
     std::fprintf(stderr, "line %d failed: %s\n  expected: %s\n  seen:     %s\n", c.line, c.text.c_str(),

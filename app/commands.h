@@ -102,5 +102,6 @@ CommandGroup input_commands_group();  // app/commands_input.cpp: keys, axes, but
 CommandGroup ui_commands_group();     // app/commands_ui.cpp: click, gui, type, slide, texts
 CommandGroup audio_commands_group();  // app/commands_audio.cpp: what is playing
 CommandGroup room_commands_group();   // app/commands_room.cpp: the room service, say
+CommandGroup ads_commands_group();    // app/commands_ads.cpp: the ad network, the clock, data files
 
 }  // namespace dino

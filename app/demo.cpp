@@ -1,10 +1,14 @@
 // The main job: boots the game and plays it through the built-in script assets/demo.txt, printing
 // the scenes it passes through and a summary of what the game stored.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/promotion_server.h"
 #include "app/runner.h"
+#include "platform/ads.h"
+#include "shell/menu/menu_settings.h"
 #include "freeroam/player/kozaskript.h"
 #include "freeroam/world/links.h"
 #include "platform/engine.h"
@@ -58,6 +62,27 @@ int demo(const RunOptions& opts, const std::string& job) {
         std::fprintf(stderr, "demo script %s: %s\n", script.string().c_str(), in ? err.c_str() : "cannot read it");
         return kBadInput;
     }
+    if (!apply_settings(o)) return kBadInput;
+    // First a boot on the sample promotion, served on 127.0.0.1 (unless --setting names another
+    // address): it caches the document and two pictures. The network's timing varies from run to run,
+    // so the played demo then boots again without it and stays the same run every time.
+    if (shell::MenuSettings::get().promotion_url.empty()) {
+        PromotionServer promotion;
+        if (promotion.running()) {
+            shell::MenuSettings::override_setting("promotion_url", promotion.url());
+            boot(o);
+            std::printf("dino demo: booting on the sample promotion served at %s\n", promotion.url().c_str());
+            std::string perr;
+            auto pre = parse_script("until scene LoadingStart within 5\nuntil pref CounterPoutacu == 2 within 5\n", perr);
+            eng::scenes::load_now(eng::scenes::name_at(0));
+            if (!pre || run_commands(*pre, o) != kOk) std::printf("dino demo: the promotion was not cached\n");
+            eng::prefs::save();
+            eng::Engine::reset();
+            eng::prefs::close();
+            shell::MenuSettings::clear_overrides();
+            if (!apply_settings(o)) return kBadInput;
+        }
+    }
     boot(o);
     o.shots_dir = eng::data_dir::get();
     std::printf("dino demo: data folder %s\n", eng::data_dir::get().string().c_str());
@@ -101,6 +126,20 @@ int demo(const RunOptions& opts, const std::string& job) {
     // The stored values as they are (a report of the store, so no read-side validation).
     std::printf("\n  skore %d, xp %.3f, level %d", eng::prefs::get_int(shell::keys::best_score.name()),
                 eng::prefs::get_float(shell::keys::experience.name()), eng::prefs::get_int(shell::keys::level.name()));
+    std::printf("\n  promotion cache:");
+    for (const char* f : {"json.json", "0.jpg", "1.jpg", "2.jpg", "3.jpg"})
+        if (std::filesystem::exists(eng::data_dir::get() / f)) std::printf(" %s", f);
+    std::printf(" (CounterPoutacu %d)", eng::prefs::get_int("CounterPoutacu"));
+    std::printf("\n  adverts: interstitials shown %d; rewarded videos shown %d, finished %d, skipped %d",
+                eng::ads::count("video", "shown"), eng::ads::count("rewardedVideoZone", "shown"),
+                eng::ads::count("rewardedVideoZone", "finished"), eng::ads::count("rewardedVideoZone", "skipped"));
+    int menu_paid = 0, bonus_paid = 0;
+    for (auto& l : eng::log::lines()) {
+        menu_paid += l.text == "The ad was successfully shown.";
+        bonus_paid += l.text.ends_with(" AddRewardBonus()");
+    }
+    std::printf("\n  rewards paid: daily day %d claimed, menu videos %d, end-panel bonuses %d",
+                eng::prefs::get_int("DailyRewardsDay"), menu_paid, bonus_paid);
     std::printf("\n  log: %d warnings or errors, %d asset errors\n", warnings, eng::scenes::asset_errors());
     std::printf("  stored preferences:\n");
     std::istringstream dump(eng::prefs::dump());

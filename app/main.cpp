@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         a->add_option("--fps", o.fps, "frames per second of game time")->check(CLI::Range(1, 1000));
         a->add_option("--max-seconds", o.max_seconds, "how long a run without script lasts");
         a->add_flag("--dev", o.dev, "a development build");
+        a->add_option("--setting", o.settings, "KEY=VALUE: a settings.json entry for this run (repeatable)");
         a->add_flag("--quiet", o.quiet, "keep the log off the terminal");
         a->add_option("--room", o.room, "the room server: local (in-process) or HOST:PORT");
     };

@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/services.h"
+#include "shell/menu/menu_settings.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -49,7 +50,24 @@ int run_commands(const std::vector<Command>& cmds, const RunOptions& o) {
     return kOk;
 }
 
+bool apply_settings(const RunOptions& o) {
+    shell::MenuSettings::clear_overrides();
+    for (const std::string& kv : o.settings) {
+        size_t eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "--setting takes KEY=VALUE, not '%s'\n", kv.c_str());
+            return false;
+        }
+        if (!shell::MenuSettings::override_setting(kv.substr(0, eq), kv.substr(eq + 1))) {
+            std::fprintf(stderr, "--setting: no setting named '%s'\n", kv.substr(0, eq).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int run(const RunOptions& o) {
+    if (!apply_settings(o)) return kBadInput;
     std::vector<Command> cmds;
     if (!o.script.empty()) {
         std::ifstream in(o.script);

@@ -18,6 +18,7 @@ struct RunOptions {
     bool quiet = false;
     std::string room;  // "local", HOST:PORT, or empty for assets/settings.json's choice
     std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
+    std::vector<std::string> settings;  // "KEY=VALUE": settings.json entries overridden for this run
 };
 
 // One argument after its conversion.
@@ -59,6 +60,8 @@ void boot(const RunOptions& o);
 int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 // Whole run as the command line asks for it.
 int run(const RunOptions& o);
+// The --setting overrides; false (and a message) for a malformed or unknown one.
+bool apply_settings(const RunOptions& o);
 // The main job: "freeroam" (the default) or "battle".
 int demo(const RunOptions& o, const std::string& job = "");
 // A room server and two scripted players as processes on loopback, with one timeline.

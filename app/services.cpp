@@ -7,8 +7,10 @@
 #include "platform/ai.h"
 #include "platform/audio.h"
 #include "platform/camera_rig.h"
+#include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/floating_text.h"
+#include "platform/http.h"
 #include "platform/ik.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
@@ -33,6 +35,8 @@ void register_modules() {
     done = true;
     eng::register_input_module();
     eng::register_device_module();
+    eng::register_ads_module();
+    eng::register_http_module();
     eng::register_animation_module();
     eng::register_audio_module();
     eng::register_navigation_module();

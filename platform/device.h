@@ -84,8 +84,29 @@ void set_permission_answer(std::string_view permission, PermissionAnswer a);  //
 void set_default_permission_answer(PermissionAnswer a);  // the rest; Granted by default
 const std::vector<std::string>& permission_requests();  // every permission asked for, in order
 
-// Settings back to their defaults (language and memory from the system, package id, links and
-// permission answers); the reset hook only drops records and pending requests.
+// ---------------------------------------------------------------------------------------------
+// Clock: wall time and the local date. It starts from the system time and then runs with the
+// engine's unscaled frame time (so a headless run at 60 frames a second sees 1 s per 60 frames,
+// whatever the machine's speed). Tests and the runner set it, move it on or back.
+
+struct LocalTime {
+    int year = 1970, month = 1, day = 1;  // month 1..12, day 1..31
+    int hour = 0, minute = 0, second = 0;
+    long long day_number() const;  // days since 1970-01-01 of this local date
+    std::string text() const;      // "2027-01-01T10:00:00"
+};
+
+double wall_seconds();      // local time as seconds since 1970-01-01T00:00:00 (no time zone)
+LocalTime local_time();     // the same, split up
+long long local_day();      // local_time().day_number()
+// Pins the clock to a local time; it keeps running with the engine's frames from there.
+void set_clock(const LocalTime& t);
+bool parse_local_time(std::string_view text, LocalTime& out);  // "2027-01-01T10:00:00"; false when malformed
+void advance_clock(double seconds);  // negative goes back
+void use_system_clock();             // back to the system time
+
+// Settings back to their defaults (language and memory from the system, package id, links,
+// permission answers and the system clock); the reset hook only drops records and pending requests.
 void restore_defaults();
 
 }  // namespace eng::device

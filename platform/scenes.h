@@ -48,6 +48,9 @@ void unload(std::string_view name);
 void unload(int build_index);
 
 Scene& active();
+// Makes a loaded scene the active one (new objects land in it; "expect scene" reads it). False when
+// the scene is not loaded.
+bool set_active(Scene& s);
 Scene* find(std::string_view name);
 Scene& persistent();  // objects marked to survive scene loads
 std::vector<Scene*> loaded();

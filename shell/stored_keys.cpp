@@ -38,6 +38,22 @@ constexpr Info kTable[] = {
     {"ram", Type::Int, "options (memory probe)", "options", P, "device memory in MB"},
     {"LevelClipsCount", Type::Int, "sound controller (name from its asset field)", "sound controller", P,
      "number of map music clips"},
+    {"CounterPoutacu", Type::Int, "boot promotion download", "boot promotion download", P,
+     "promotion pictures cached so far (0..64; items 0..n-1 are on disk)"},
+    {"vypnout", Type::Int, "banners (\"vypnout\" + banner index)", "banners, boot", P, "1: that banner is off for good"},
+    {"index", Type::Int, "banners, boot (-1 when absent)", "banners", P, "banner rotation index"},
+    {"poutac", Type::Int, "banners", "banners", P, "1 once a banner set has run for 1 s"},
+    {"indexNahoda", Type::Int, "banners", "nobody", P, "counter 0, 1, 2 advanced per banner set"},
+    {"Updateee", Type::Int, "banners", "banners", P, "1 once the banner keys were reset after installation"},
+    {"Updates", Type::Int, "nobody", "nobody", P, "deleted by the banners' post-installation reset"},
+    {"DailyRewardsLastDay", Type::Int, "timed-rewards package", "timed-rewards package", P,
+     "local day number of the last daily claim"},
+    {"DailyRewardsDay", Type::Int, "timed-rewards package", "timed-rewards package", P,
+     "day of the daily series claimed last (1-based)"},
+    {"TimedRewardsLast", Type::String, "timed-rewards package", "timed-rewards package", P,
+     "wall time of the last timed claim, seconds as text"},
+    {"ztTargetPlayCount", Type::Int, "rate-us panel", "rate-us panel", P, "battles at which it shows; 2147483647 never"},
+    {"ztRateUsDisplayedCount", Type::Int, "rate-us panel", "rate-us panel", P, "how often it was shown"},
     {"zt_coins", Type::Int, "battle economy (purchases, rewards)", "battle economy, shop", P,
      "battle coin balance, 7000 when absent, never below 0"},
     {"__level", Type::Int, "battle controller (a won level), battle menu", "enemy army, battle menu", P,
@@ -59,6 +75,8 @@ constexpr Info kTable[] = {
 }  // namespace
 
 std::span<const Info> table() { return kTable; }
+
+std::string banner_off(int index) { return "vypnout" + std::to_string(index); }
 
 const Info* find(std::string_view name) {
     for (const Info& i : kTable)

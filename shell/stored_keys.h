@@ -93,6 +93,16 @@ inline constexpr IntKey sound{"sound"};
 inline constexpr IntKey language{"language"};
 inline constexpr IntKey language_chosen{"applicationLanguage1"};
 inline constexpr IntKey memory{"ram"};
+// Adverts and promotion (persistent; owner: ads/).
+inline constexpr IntKey promotion_cached{"CounterPoutacu"};
+inline constexpr IntKey banner_index{"index"};
+inline constexpr IntKey banners_ran{"poutac"};
+inline constexpr IntKey banner_counter{"indexNahoda"};
+inline constexpr IntKey banners_reset{"Updateee"};
+inline constexpr IntKey rate_us_target{"ztTargetPlayCount"};
+inline constexpr IntKey rate_us_shown{"ztRateUsDisplayedCount"};
+// "vypnout" + banner index: 1 when that banner is off for good.
+std::string banner_off(int index);
 // The battle mode (persistent; owner: battle/stored_keys.h, which also names the families by id or
 // number: "zt_<item id>" owned copies, "zt_lev<item id>" upgrade level, "__level<n>" level n opened,
 // "StarCount:GroupID0LevelID<n>" best stars of level n).

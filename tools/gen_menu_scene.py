@@ -43,6 +43,9 @@ LANGUAGE_NAMES = ["English", "Português (Brasil)", "Deutsch", "Tiếng Việt",
                   "Italiano", "Bahasa Indonesia", "Русский", "中文", "Čeština", "日本語", "한국어"]
 LANGUAGES = len(LANGUAGE_NAMES)
 MAIN_W = 400  # the main panel's buttons: the longest caption of every language fits
+ADS_GAME_ID = "5501234"  # the game's id at the video-ad service (a placeholder)
+# The cross-promotion banners of "menu": placeholder store ids of the maker's other games.
+BANNERS = ["com.dinorampage.puzzle", "com.dinorampage.racer", "com.dinorampage.farm"]
 MUSIC_CLIPS = [("Levels 0", 95.0), ("Levels 1", 110.0), ("Levels 2", 88.0)]
 
 
@@ -61,6 +64,94 @@ def call(target, method, arg=None, component="menuskript"):
     if arg is not None:
         c["arg"] = arg
     return c
+
+
+def reward_popups(s, menu, wexel, daily, label, button, window):
+    """The timed reward beside the main panel (on `daily`) and the daily series' popup over the menu."""
+    ui = {"layer": UI_LAYER}
+    timed = daily["id"]
+
+    def timed_call(method, arg=None):
+        return call(daily, method, arg, component="TimedRewardsInterface")
+
+    info = label("TimedInfo", (0, 150), "", size=20, width=340)
+    claim = button("TimedClaim", (0, 95), [timed_call("OnClaimButton")], text_id=1034, width=300)
+    open_daily = button("DailyButton", (0, 35), [timed_call("DailyRewardsUIEnable"), timed_call("WEXELEnable", False)],
+                        text_id=1036, width=300)
+    # Beside the main panel, and hidden with it.
+    side = s.obj("TimedReward", [], [info, claim, open_daily], position=[450, 0, 0], **ui)
+    picture = s.obj("Picture", [{"type": "Widget.Sprite", "width": 96, "height": 96, "color": [0.9, 0.7, 0.2, 1]}],
+                    position=[0, 60, 0], **ui)
+    said = label("Text", (0, -30), "", size=26, width=900)
+    timed_panel = window("TimedReward", [picture, said, button("Back", (0, -110), [timed_call("OnEscape")], text_id=1006)])
+    choices = window("AvailableRewards", [button("Reward %d" % i, (-320 + 320 * i, 0), [timed_call("ClaimReward", i)],
+                                                 "%d" % (i + 1), width=260) for i in range(3)])
+
+    # The daily popup: seven day cells, the time left, the claim button and the claim message.
+    popup = window("DailyRewards", [], active=False)
+    popup_id = popup["id"]
+    due = label("TimeDue", (0, 250), "", size=26, width=900)
+    cells = []
+    for d in range(1, 8):
+        day_label = label("Day", (0, 40), "", size=20, width=150)
+        amount = label("Amount", (0, -40), "", size=20, width=150)
+        icon = s.obj("Icon", [{"type": "Widget.Sprite", "width": 70, "height": 50, "color": [0.3, 0.5, 0.8, 1]}], **ui)
+        cell = s.obj("Day%d" % d, [{"type": "Widget.Sprite", "width": 160, "height": 150,
+                                    "color": [0.15, 0.2, 0.28, 1]},
+                                   {"type": "DailyRewardUI", "day": d, "textDay": ref(day_label, "Widget.Label"),
+                                    "textReward": ref(amount, "Widget.Label"), "showRewardName": True,
+                                    "imageReward": ref(icon, "Widget.Sprite")}],
+                     [day_label, icon, amount], position=[-540 + 180 * (d - 1), 90, 0], **ui)
+        cells.append(cell)
+    day_picture = s.obj("Picture", [{"type": "Widget.Sprite", "width": 96, "height": 96, "color": [0.9, 0.7, 0.2, 1]}],
+                        position=[0, 60, 0], **ui)
+    day_said = label("Text", (0, -30), "", size=26, width=900)
+    day_panel = window("DailyReward", [day_picture, day_said, button("Back", (0, -110), [
+        call(popup, "OnEscape", component="DailyRewardsInterface")], text_id=1006)])
+    day_claim = button("Claim", (-170, -120), [call(popup, "Claim", component="DailyRewardsInterface")],
+                       text_id=1034)
+    close = button("Close", (170, -120), [call(popup, "OnEscape", component="DailyRewardsInterface")], text_id=1006)
+    popup["children"] = [due] + cells + [day_claim, close, day_panel]
+    popup["components"].append({"type": "DailyRewardsInterface", "menu": ref(menu, "menuskript"),
+                                "canvas": {"object": popup_id}, "panelReward": ref(day_panel),
+                                "textReward": ref(day_said, "Widget.Label"),
+                                "imageReward": ref(day_picture, "Widget.Sprite"),
+                                "textTimeDue": ref(due, "Widget.Label"), "buttonClaim": ref(day_claim),
+                                "timedRewardsInterface": {"object": timed, "component": "TimedRewardsInterface"}})
+    daily["components"][0].update({
+        "WEXEL": ref(wexel), "menu": ref(menu, "menuskript"), "textInfoDailyRewards": ref(due),
+        "DailyRewardsUI": [ref(popup), ref(due)], "textInfo": ref(info, "Widget.Label"),
+        "panelReward": ref(timed_panel), "textReward": ref(said, "Widget.Label"),
+        "imageRewardMessage": ref(picture, "Widget.Sprite"), "panelAvailableRewards": ref(choices),
+        "buttonClaim": ref(claim, "Widget.Button")})
+    # The popups lie at the screen's centre, not beside the main panel.
+    for w in (timed_panel, choices, popup):
+        w["position"] = [-450, 0, 0]
+    daily["children"] = [timed_panel, choices, popup]
+    return [side]
+
+
+def banner_set(s, label):
+    """The cross-promotion banners: frame and banners beside the component's object, which is authored
+    switched off (so its start, which would close the set, does not run)."""
+    ui = {"layer": UI_LAYER}
+    owner = s.obj("Poutac", **ui)
+    frame = s.obj("GUI2D", [{"type": "Widget.Sprite", "width": 330, "height": 180,
+                             "color": [0.12, 0.14, 0.2, 1]}], position=[-450, 40, 0], active=False, **ui)
+    reward_ui = s.obj("RewardUI", position=[-450, 40, 0], **ui)
+    banners = []
+    for i, store_id in enumerate(BANNERS):
+        b = s.obj("Banner%d" % i, [{"type": "Widget.Sprite", "width": 300, "height": 150,
+                                    "color": [[0.2, 0.53, 1, 1], [1, 0.33, 0.2, 1], [0.33, 0.8, 0.27, 1]][i]},
+                                   {"type": "Widget.Button", "on_click": [call(owner, "Odkliknuto", component="Poutac")]},
+                                   {"type": "poutacID", "ID_hry": store_id}],
+                  [label("Caption", (0, 0), store_id.rsplit(".", 1)[1].upper(), size=26, width=280, height=40)],
+                  active=False, **ui)
+        banners.append(b)
+    frame["children"] = banners
+    owner["components"] = [{"type": "Poutac", "enabled": False, "poutac": [ref(b) for b in banners],
+                            "ID_hry": BANNERS, "GUI2D": ref(frame), "rewardUI": ref(reward_ui)}]
+    return [owner, frame, reward_ui]
 
 
 def build(amazon):
@@ -98,7 +189,7 @@ def build(amazon):
          "clips": [{"name": "MenuKamera", "length": 2}, {"name": "MenuKamera2", "length": 2}]},
     ]
     ads = [
-        s.obj("Reklama", [{"type": "Reklamy"}], tag="reklama"),
+        s.obj("Reklama", [{"type": "Reklamy", "ZeranoAdsID": ADS_GAME_ID}], tag="reklama"),
         s.obj("ZeranoAds", [{"type": "ZeranoAdsPlay"}], tag="zeranoads"),
         s.obj("Druvell", tag="druvell"),
         s.obj("Tarvish", tag="tarvish"),
@@ -212,12 +303,15 @@ def build(amazon):
         button("LearnMore", (0, -90), [call(menu, "learnMore")], "?")])
     loading = window("Loading", [label("Label", (0, 0), text_id=1044)])
     daily = s.obj("Daily", [{"type": "TimedRewardsInterface"}], position=[450, 0, 0], active=False, **ui)
+    main["children"] += reward_popups(s, menu, holder, daily, label, button, window)
     name_window = s.obj("NameWindow", [{"type": "PlayerNameWindow"}], **ui)
     name_window["children"] = [label("Label", (0, 60), text_id=9001),
                                button("Ok", (0, 0), [call(name_window, "Close", component="PlayerNameWindow")],
                                       text_id=1043)]
     root["children"] = [holder] + [x for x in sections[1:7] if x] + [
         exit_window, lang_window, rate_window, data_window, loading, daily, name_window]
+    if not amazon:
+        main["children"] += banner_set(s, label)
 
     # The options screen: engine controls on a canvas.
     options = s.obj("Options")

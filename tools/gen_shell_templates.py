@@ -199,7 +199,7 @@ def ui_root():
                                        "color": [0.05, 0.05, 0.1, 0.85]}],
                     [label("Title", [0, 130, 0], size=48, text_id=4009, width=700), end_score,
                      button("Next", [-150, -120, 0], "NextLevel", 4006),
-                     button("Menu", [150, -120, 0], "menu", 4004)],
+                     button("Menu", [150, -120, 0], "menu", 4004), double_reward_button(ids, label)],
                     position=[0, -50, 0], layer=UI_LAYER, active=False)
     slider_fg = obj(ids, "Foreground", [{"type": "Widget.Sprite", "width": 300, "height": 16,
                                          "color": [0.2, 0.8, 1, 1]}], layer=UI_LAYER)
@@ -221,6 +221,17 @@ def ui_root():
                             "labelsTypHry": [ref(game_type)]}],
             "children": [top_bar, pause_button, bottom, countdown, pause_panel, end_panel, stamina_slider, game_type]}
     write("UIRoot", template(root))
+
+
+def double_reward_button(ids, label):
+    """The end panel's rewarded video: a finished video repeats the session's experience gain."""
+    b = obj(ids, "DoubleReward", [], [label("Label", [0, 0, 0], size=22, text_id=1045, width=508)],
+            position=[0, -40, 0], layer=UI_LAYER)
+    b["components"] = [{"type": "Widget.Sprite", "width": 520, "height": 56, "color": [0.55, 0.4, 0.1, 1]},
+                       {"type": "Widget.Button", "on_click": [{"target": b["id"], "component": "DoubleReward",
+                                                               "method": "PlayAd"}]},
+                       {"type": "DoubleReward"}]
+    return b
 
 
 if __name__ == "__main__":

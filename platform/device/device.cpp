@@ -15,6 +15,9 @@ extern char** environ;
 namespace eng::android::detail {
 void reset();
 }
+namespace eng::device::detail {
+void tick_clock();
+}
 
 namespace eng::device {
 namespace {
@@ -293,7 +296,10 @@ void set_permission_answer(std::string_view permission, PermissionAnswer a) {
 void set_default_permission_answer(PermissionAnswer a) { settings().default_answer = a; }
 const std::vector<std::string>& permission_requests() { return st().asked; }
 
-void restore_defaults() { settings() = Settings{}; }
+void restore_defaults() {
+    settings() = Settings{};
+    use_system_clock();
+}
 
 }  // namespace eng::device
 
@@ -303,7 +309,10 @@ void register_device_module() {
     static bool done = false;
     if (done) return;
     done = true;
-    Engine::add_hook(Phase::Input, [] { device::answer_permissions(); });
+    Engine::add_hook(Phase::Input, [] {
+        device::detail::tick_clock();
+        device::answer_permissions();
+    });
     Engine::add_reset_hook([] {
         auto openers = std::move(device::st().openers);
         device::st() = device::State{};

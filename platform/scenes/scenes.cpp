@@ -267,6 +267,15 @@ Scene& scenes::active() {
     }
     return *w.active_scene;
 }
+bool scenes::set_active(Scene& s) {
+    World& w = world();
+    for (auto& sc : w.scenes)
+        if (sc.get() == &s && sc.get() != persistent_scene() && s.loaded) {
+            w.active_scene = &s;
+            return true;
+        }
+    return false;
+}
 Scene* scenes::find(std::string_view name) {
     for (auto& sc : world().scenes)
         if (sc->name == name && sc.get() != persistent_scene()) return sc.get();

@@ -14,6 +14,7 @@ struct MenuSettings {
     std::string privacy_page;         // the privacy document
     std::string location_sdk_class;   // the location-data SDK's Android entry class
     std::string android_player_class; // the engine's Android player class (holds "currentActivity")
+    std::string promotion_url;        // the boot's promotion document; empty: nothing is fetched
 
     std::string store_page() const;        // "market://details?id=" + store_package_id
     std::string publisher_search() const;  // "market://search?q=pub:" + publisher
@@ -21,6 +22,10 @@ struct MenuSettings {
     // Read on first use from <assets>/settings.json; reload() reads again (tests switch assets).
     static const MenuSettings& get();
     static void reload();
+    // A value for one run (the runner's --setting KEY=VALUE), kept over reloads. False (logged) for an
+    // unknown key. clear_overrides() drops them.
+    static bool override_setting(const std::string& key, const std::string& value);
+    static void clear_overrides();
 };
 
 }  // namespace shell

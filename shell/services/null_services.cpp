@@ -1,6 +1,7 @@
 // The null objects of the shell's services: single-player, no adverts.
 #include "platform/engine.h"
 #include "shell/services/adverts.h"
+#include "shell/services/battle_rewards.h"
 #include "shell/services/lobby.h"
 #include "shell/services/rooms.h"
 
@@ -42,6 +43,14 @@ public:
     void on_left_room() override {}
 };
 
+class NoBattle final : public BattleRewards {
+public:
+    void add_coins(int) override {}
+    bool revive_dinos() override { return false; }
+    int play_count() const override { return 0; }
+    void set_play_count(int) override {}
+};
+
 class NoAdverts final : public Adverts {
 public:
     void interstitial() override {}
@@ -52,6 +61,11 @@ public:
 
 Rooms& Rooms::none() {
     static NoRooms n;
+    return n;
+}
+
+BattleRewards& BattleRewards::none() {
+    static NoBattle n;
     return n;
 }
 

@@ -2,7 +2,7 @@
 // experience, panels, map loading, the rewarded-video button, the rate window and the back key.
 #include "tests/shell_menu/fixture.h"
 
-#include "ads/menu_standins.h"
+#include "platform/ads.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
@@ -174,15 +174,15 @@ TEST_F(MenuTest, PlayTransitionRunsOnceAndASecondLoadIsRefused) {
 
 TEST_F(MenuTest, RewardedVideoButtonPlaysOnTwoPressesOfThree) {
     menuskript* m = load();
-    run(0.4);  // the ad objects are looked up 0.3 s after start
-    auto* player = eng::find_with_tag("zeranoads")->get_component<ZeranoAdsPlay>();
+    run(1.1);  // the ad objects are looked up 0.3 s after start; the video is ready 1 s after it
     struct Case {
         int shown;
         int stored;
     } presses[] = {{1, 1}, {1, 2}, {2, 0}, {3, 1}};
     for (auto c : presses) {
         m->reklamaReward();
-        EXPECT_EQ(player->rewarded_shown, c.shown);
+        EXPECT_EQ(eng::ads::count("rewardedVideoZone", "shown"), c.shown);
+        run(2.1);  // the video plays for 1 s; the next one is ready 1 s later
         EXPECT_EQ(get_int("ad"), c.stored);
     }
 }
