@@ -3,7 +3,7 @@
 
 platform/ includes no game code; shell/ includes only platform/; each subsystem (freeroam/, multiplayer/,
 battle/, ads/) includes only platform/ and shell/; app/ may include everything. Test folders named
-after a game folder (or acceptance/, runner/) are game tests; every other test folder tests the engine
+after a game folder (or acceptance/, runner/, fuzz/) are game tests; every other test folder tests the engine
 layer and includes platform/ only.
 
 Usage: check_layers.py <source root>
@@ -29,7 +29,7 @@ def top_folder(path):
 
 
 def is_game_test(folder):
-    return folder in ("acceptance", "runner") or re.match(r"^(shell|freeroam|multiplayer|battle|ads)(_.*)?$", folder)
+    return folder in ("acceptance", "runner", "fuzz") or re.match(r"^(shell|freeroam|multiplayer|battle|ads)(_.*)?$", folder)
 
 
 def check(root):
