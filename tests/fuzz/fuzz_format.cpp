@@ -14,7 +14,8 @@ namespace {
 std::string one(const char* pattern, const eng::FormatArg& a) { return eng::format_text(pattern, {&a, 1}); }
 
 // The text as a number: commas (grouping) and a trailing '%' dropped; the whole text must be used.
-bool read_back(std::string s, double& out, bool percent = false) {
+// Read as a long double: a value rounded up near the largest double still has a value.
+bool read_back(std::string s, long double& out, bool percent = false) {
     if (percent) {
         if (s.empty() || s.back() != '%') return false;
         s.pop_back();
@@ -25,7 +26,7 @@ bool read_back(std::string s, double& out, bool percent = false) {
     if (plain.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    out = std::strtod(plain.c_str(), &end);
+    out = std::strtold(plain.c_str(), &end);
     return *end == '\0';
 }
 
@@ -51,10 +52,10 @@ bool grouped_well(const std::string& s) {
 
 void expect_near(const std::string& shown, double value, double tolerance, const std::string& what,
                  bool percent = false) {
-    double back = 0;
+    long double back = 0;
     fuzz::check(read_back(shown, back, percent), what + " does not read as a number: " + shown);
     if (percent) back /= 100;
-    fuzz::check(std::fabs(back - value) <= tolerance,
+    fuzz::check(std::fabs(back - static_cast<long double>(value)) <= static_cast<long double>(tolerance),
                 what + " reads back as " + std::to_string(back) + ", not " + std::to_string(value) + ": " + shown);
 }
 
@@ -107,7 +108,7 @@ void numeric_oracle(fuzz::Bytes& in) {
     std::string x = one("{0:X}", i);
     fuzz::check(std::strtoull(x.c_str(), nullptr, 16) == static_cast<unsigned>(i), "X of an int: " + x);
     std::string n0 = one("{0:N0}", ll);
-    double back = 0;
+    long double back = 0;
     fuzz::check(read_back(n0, back) && grouped_well(n0), "N0 of an integer: " + n0);
     fuzz::check(one("{0}", i) == std::to_string(i), "plain int");
     fuzz::check(one("{0}", ll) == std::to_string(ll), "plain long long");
