@@ -145,9 +145,10 @@ TEST(FormatText, LongScientificAndGeneralFormatsKeepTheirExponent) {
 // "R" shows the shortest digits that read back as the value, even where the gap below a power of two
 // is half the gap above and rounding the value to as many digits would miss it.
 TEST(FormatText, RoundTripFormatReadsBackAtPowersOfTwo) {
-    const double cases[] = {0x1.fffffffffffffp-1008, -0x1.fffffffffffffp-1008, 0x1p-1074, 0x1p1023, 0.1,
+    const double cases[] = {0x1p-1007, -0x1p-1007, 0x1.fffffffffffffp-1008, 0x1p-1074, 0x1p1023, 0.1,
                             1.0 / 3.0};
-    const char* shown[] = {"7.291122019556397E-304", "-7.291122019556397E-304", "4.94065645841247E-324",
+    const char* shown[] = {"7.291122019556398E-304", "-7.291122019556398E-304", "7.291122019556397E-304",
+                           "4.94065645841247E-324",
                            "8.98846567431158E+307", "0.1", "0.3333333333333333"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::string r = eng::format("{0:R}", cases[i]);
