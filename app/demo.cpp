@@ -12,6 +12,7 @@
 #include "platform/scenes.h"
 #include "shell/game_controller.h"
 #include "shell/localization.h"
+#include "shell/stored_keys.h"
 
 namespace dino {
 
@@ -90,8 +91,9 @@ int demo(const RunOptions& opts) {
                 lost.buildings, lost.cars, lost.humans);
     for (const SessionScore& s : g_sessions)
         std::printf("\n  session on \"%s\": konecnySkore %d", s.map.c_str(), s.score);
-    std::printf("\n  skore %d, xp %.3f, level %d", eng::prefs::get_int("skore"), eng::prefs::get_float("xp"),
-                eng::prefs::get_int("level"));
+    // The stored values as they are (a report of the store, so no read-side validation).
+    std::printf("\n  skore %d, xp %.3f, level %d", eng::prefs::get_int(shell::keys::best_score.name()),
+                eng::prefs::get_float(shell::keys::experience.name()), eng::prefs::get_int(shell::keys::level.name()));
     std::printf("\n  log: %d warnings or errors, %d asset errors\n", warnings, eng::scenes::asset_errors());
     std::printf("  stored preferences:\n");
     std::istringstream dump(eng::prefs::dump());

@@ -19,15 +19,35 @@ struct RunOptions {
     std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
 };
 
-// One script line, split into tokens (quotes removed).
-struct Command {
-    int line = 0;
-    std::string text;  // the line as written, for messages
-    std::vector<std::string> args;
+// One argument after its conversion.
+struct Arg {
+    std::string text;  // as written, quotes removed
+    bool quoted = false;
+    int choice = -1;        // Choice, Op (index in "== != < <= > >=")
+    double number = 0;      // Seconds; Value when it is a number
+    float real = 0;         // Real; Value when it is a float
+    long long integer = 0;  // Frames, Count; Value when it is an int
+    enum class Type { Text, Int, Float } type = Type::Text;  // Value: what the literal is
 };
 
-// Splits a script into commands and checks each command's shape. On a malformed line, returns
-// nullopt and sets error to "line N: ...".
+struct CommandRow;
+struct CheckRow;
+
+// One script line: its tokens, the row it matched and its converted arguments.
+struct Command {
+    int line = 0;
+    std::string text;               // the line as written, for messages
+    std::vector<std::string> args;  // tokens, quotes removed
+    std::vector<bool> quoted;       // parallel to args: the token was written in quotes
+    const CommandRow* row = nullptr;
+    std::vector<Arg> values;        // the row's arguments, converted
+    const CheckRow* check = nullptr;  // expect and until: the check
+    std::vector<Arg> check_values;    // the check's arguments, converted
+    double within = 0;                // until: seconds
+};
+
+// Splits a script into commands, matches each to its row of the command table (app/commands.h) and
+// converts its arguments. On a malformed line, returns nullopt and sets error to "line N: ...".
 std::optional<std::vector<Command>> parse_script(const std::string& text, std::string& error);
 
 enum ExitCode { kOk = 0, kExpectFailed = 1, kBadInput = 2 };

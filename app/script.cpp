@@ -1,31 +1,38 @@
-#include <map>
-#include <set>
-
+#include "app/commands.h"
 #include "app/runner.h"
 
 namespace dino {
 
 namespace {
-// Splits on spaces; double quotes keep spaces; '#' outside quotes starts a comment.
-bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
+// Splits on spaces; double quotes keep spaces; '#' outside quotes starts a comment. A NUL byte
+// anywhere in the line makes it malformed.
+bool tokenize(const std::string& line, Command& c, std::string& err) {
+    if (line.find('\0') != std::string::npos) {
+        err = "a NUL byte in the line";
+        return false;
+    }
     std::string cur;
-    bool quoted = false, have = false;
+    bool quoted = false, have = false, was_quoted = false;
+    auto push = [&] {
+        c.args.push_back(cur);
+        c.quoted.push_back(was_quoted);
+    };
     for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
+        char ch = line[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) cur += line[++i];
-            else if (c == '"') quoted = false;
-            else cur += c;
-        } else if (c == '"') {
-            quoted = have = true;
-        } else if (c == '#') {
+            if (ch == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) cur += line[++i];
+            else if (ch == '"') quoted = false;
+            else cur += ch;
+        } else if (ch == '"') {
+            quoted = have = was_quoted = true;
+        } else if (ch == '#') {
             break;
-        } else if (c == ' ' || c == '\t' || c == '\r') {
-            if (have) out.push_back(cur);
+        } else if (ch == ' ' || ch == '\t' || ch == '\r') {
+            if (have) push();
             cur.clear();
-            have = false;
+            have = was_quoted = false;
         } else {
-            cur += c;
+            cur += ch;
             have = true;
         }
     }
@@ -33,112 +40,8 @@ bool tokenize(const std::string& line, std::vector<std::string>& out, std::strin
         err = "unterminated quote";
         return false;
     }
-    if (have) out.push_back(cur);
+    if (have) push();
     return true;
-}
-
-bool is_number(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == 0;
-}
-
-// Checks an expect form (without the word "expect"); args start at the form's name.
-bool check_expect(const std::vector<std::string>& a, size_t from, size_t to, std::string& err) {
-    static const std::set<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};
-    size_t n = to - from;
-    if (n == 0) {
-        err = "expect needs a form (scene, pref, nopref, active, exists, missing, text, log)";
-        return false;
-    }
-    const std::string& f = a[from];
-    auto want = [&](size_t k) {
-        if (n != k) err = "'" + f + "' takes " + std::to_string(k - 1) + " argument(s)";
-        return n == k;
-    };
-    if (f == "scene" || f == "nopref" || f == "exists" || f == "missing" || f == "log") return want(2);
-    if (f == "text") return want(3);
-    if (f == "active") {
-        if (!want(3)) return false;
-        if (a[from + 2] != "true" && a[from + 2] != "false") {
-            err = "active takes true or false";
-            return false;
-        }
-        return true;
-    }
-    if (f == "pref") {
-        if (!want(4)) return false;
-        if (!ops.count(a[from + 2])) {
-            err = "unknown comparison '" + a[from + 2] + "'";
-            return false;
-        }
-        return true;
-    }
-    err = "unknown expect form '" + f + "'";
-    return false;
-}
-
-bool check(const Command& c, std::string& err) {
-    const auto& a = c.args;
-    const std::string& v = a[0];
-    auto count = [&](size_t k) {
-        if (a.size() != k) err = "'" + v + "' takes " + std::to_string(k - 1) + " argument(s)";
-        return a.size() == k;
-    };
-    auto number_at = [&](size_t i) {
-        if (!is_number(a[i])) err = "'" + a[i] + "' is not a number";
-        return is_number(a[i]);
-    };
-    if (v == "wait" || v == "frames") {
-        if (!count(2) || !number_at(1)) return false;
-        if (std::stod(a[1]) < 0 || std::stod(a[1]) > 36000) {
-            err = "'" + v + "' needs a value from 0 to 36000";
-            return false;
-        }
-        return true;
-    }
-    if (v == "key" || v == "down" || v == "up" || v == "button") return count(2);
-    if (v == "hold") return count(3) && number_at(2);
-    if (v == "axis") return count(3) && number_at(2);
-    if (v == "click" || v == "gui" || v == "load" || v == "screenshot") return count(2);
-    if (v == "type") return count(3);
-    if (v == "pointer") {
-        if (!count(4) || !number_at(1) || !number_at(2)) return false;
-        if (a[3] != "down" && a[3] != "move" && a[3] != "up") {
-            err = "pointer phase must be down, move or up";
-            return false;
-        }
-        return true;
-    }
-    if (v == "pref") return count(3);
-    if (v == "app") {
-        if (!count(2)) return false;
-        if (a[1] != "pause" && a[1] != "resume") {
-            err = "app takes pause or resume";
-            return false;
-        }
-        return true;
-    }
-    if (v == "dump") {
-        if (!count(2)) return false;
-        if (a[1] != "prefs" && a[1] != "scene" && a[1] != "log") {
-            err = "dump takes prefs, scene or log";
-            return false;
-        }
-        return true;
-    }
-    if (v == "quit") return count(1);
-    if (v == "expect") return check_expect(a, 1, a.size(), err);
-    if (v == "until") {
-        if (a.size() < 4 || a[a.size() - 2] != "within") {
-            err = "until needs a check followed by 'within SECONDS'";
-            return false;
-        }
-        return number_at(a.size() - 1) && check_expect(a, 1, a.size() - 2, err);
-    }
-    err = "unknown command '" + v + "'";
-    return false;
 }
 }  // namespace
 
@@ -154,12 +57,12 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
         c.line = line;
         c.text = l;
         std::string err;
-        if (!tokenize(l, c.args, err)) {
+        if (!tokenize(l, c, err)) {
             error = "line " + std::to_string(line) + ": " + err;
             return std::nullopt;
         }
         if (!c.args.empty()) {
-            if (!check(c, err)) {
+            if (!bind_command(c, err)) {
                 error = "line " + std::to_string(line) + ": " + err + ": " + l;
                 return std::nullopt;
             }

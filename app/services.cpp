@@ -55,6 +55,17 @@ void register_modules() {
         return eng::ui::set_input_text(p, t, &e);
     };
     s.text_of = [](const std::string& p) { return eng::ui::text_of(p); };
+    s.slide = [](const std::string& p, float v, std::string& e) { return eng::ui::slide(p, v, &e); };
+    s.playing = [](const std::string& p, std::string& why) -> std::optional<bool> {
+        eng::GameObject* g = eng::ui::object_at(p, &why);
+        if (!g) return std::nullopt;
+        auto* src = g->get_component<eng::AudioSource>();
+        if (!src) {
+            why = "no audio source at " + p;
+            return std::nullopt;
+        }
+        return src->is_playing();
+    };
     s.screenshot = [](const std::string& f) {
         // A script names files relative to where it runs, as a user expects.
         return eng::rendering::capture_screenshot(std::filesystem::absolute(f));

@@ -20,6 +20,9 @@ struct Services {
     std::function<bool(const std::string& label)> gui_seen;       // the label was drawn in the last GUI pass
     std::function<bool(const std::string& path, const std::string& text, std::string& error)> type_text;
     std::function<std::optional<std::string>(const std::string& path)> text_of;
+    std::function<bool(const std::string& path, float value, std::string& error)> slide;
+    // An audio source's playing state; nullopt with a reason when there is none at the path.
+    std::function<std::optional<bool>(const std::string& path, std::string& why)> playing;
     std::function<bool(const std::string& file)> screenshot;
     std::function<void(bool paused)> app_pause;  // before the game hears of it
 };

@@ -9,6 +9,7 @@
 #include "shell/localization.h"
 #include "shell/scene_prefabs.h"
 #include "shell/seams.h"
+#include "shell/stored_keys.h"
 
 namespace RUzi::Skripty {
 
@@ -56,8 +57,8 @@ void GameController::on_scene_loaded(const std::string& name) {
     }
     sessionIsFinished = false;
     isLevel = true;
-    if (eng::prefs::get_int("single", 0) == 1) {
-        std::string path = "Characters/" + upper_first(eng::prefs::get_string("dinoName"));
+    if (shell::keys::single_player()) {
+        std::string path = "Characters/" + upper_first(shell::keys::dino_name.get());
         // A missing creature logs in instantiate; the map then runs without a player.
         if (eng::GameObject* creature = eng::instantiate(path, eng::Vec3(0, 0.2f, 0), eng::Quat()))
             SetPlayer(creature);

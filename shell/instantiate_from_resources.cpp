@@ -5,6 +5,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -22,21 +23,21 @@ GameObject* InstantiateFromResources::Instantiate(Transform* parent, const std::
     return g;
 }
 
-static GameObject* ragdoll(std::string_view key, Vec3 position, Quat rotation) {
-    std::string path = prefs::get_string(key, "");
+static GameObject* ragdoll(const shell::keys::StringKey& key, Vec3 position, Quat rotation) {
+    std::string path = key.get();
     if (path.empty()) {
-        log::warning(std::string("no human stored under \"") + std::string(key) + "\": no ragdoll");
+        log::warning(std::string("no human stored under \"") + std::string(key.name()) + "\": no ragdoll");
         return nullptr;
     }
     return physics::instantiate_ragdoll(path + "_Ragdoll", position, rotation);
 }
 
 GameObject* InstantiateFromResources::InstantiateMaleRagdoll(Vec3 position, Quat rotation) {
-    return ragdoll("male", position, rotation);
+    return ragdoll(shell::keys::male, position, rotation);
 }
 
 GameObject* InstantiateFromResources::InstantiateFemaleRagdoll(Vec3 position, Quat rotation) {
-    return ragdoll("female", position, rotation);
+    return ragdoll(shell::keys::female, position, rotation);
 }
 
 void InstantiateFromResources::create_instance() {
@@ -48,8 +49,8 @@ void InstantiateFromResources::create_instance() {
 }
 
 void InstantiateFromResources::awake() {
-    if (InstantiateSelectedFemale) ResourcePath = prefs::get_string("female", "");
-    else if (InstantiateSelectedMale) ResourcePath = prefs::get_string("male", "");
+    if (InstantiateSelectedFemale) ResourcePath = shell::keys::female.get();
+    else if (InstantiateSelectedMale) ResourcePath = shell::keys::male.get();
     if (InstantiateOnAwake) create_instance();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/describe.h"
 #include "platform/prefs.h"
+#include "shell/stored_keys.h"
 
 namespace shell {
 
@@ -138,7 +139,7 @@ LocalizationManager& LocalizationManager::Instance() {
     if (!m_Instance) {
         // Assigned before the first load so that anything the load reaches sees the one instance.
         m_Instance = std::make_unique<LocalizationManager>();
-        m_Instance->ReloadLanguage(eng::prefs::get_int(kApplicationLanguageKey, 0) == 0);
+        m_Instance->ReloadLanguage(shell::keys::language_chosen.get() == 0);
     }
     return *m_Instance;
 }
@@ -161,7 +162,7 @@ void LocalizationManager::ReloadLanguage(bool useSystemLanguage) {
 }
 
 void LocalizationManager::LoadApplicationLanguage() {
-    Load(language_code(eng::prefs::get_int(kLanguageKey, 0)));
+    Load(language_code(shell::keys::language.get()));
 }
 
 void LocalizationManager::LoadSystemLanguage() {
@@ -189,7 +190,7 @@ void LocalizationManager::Load(std::string_view language) {
     m_CurrentLanguage = std::string(language);
 }
 
-void LocalizationManager::StoreLanguageCode(int id) { eng::prefs::set_int(kLanguageKey, id); }
+void LocalizationManager::StoreLanguageCode(int id) { shell::keys::language.set(id); }
 
 void LocalizationManager::StoreLanguageCode(std::string_view a) {
     int number = language_number(a);

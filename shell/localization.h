@@ -42,10 +42,6 @@ int language_number(std::string_view code);         // -1 for a code without a n
 // The code the device language loads: "pl" is reachable only from here; unlisted languages give "en".
 std::string_view system_language_code(eng::device::Language l);
 
-// Stored keys.
-inline constexpr std::string_view kLanguageKey = "language";
-inline constexpr std::string_view kApplicationLanguageKey = "applicationLanguage1";
-
 // ---------------------------------------------------------------------------------------------
 // The text resource format
 

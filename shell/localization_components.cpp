@@ -2,6 +2,7 @@
 #include "platform/describe.h"
 #include "platform/prefs.h"
 #include "shell/localization.h"
+#include "shell/stored_keys.h"
 
 namespace shell {
 
@@ -85,9 +86,9 @@ void LocalizedTextWEXEL::describe(eng::TypeBuilder<LocalizedTextWEXEL>& t) {
 // Loading
 
 void Loading::on_enable() {
-    bool chosen = eng::prefs::get_int(kApplicationLanguageKey, 0) != 0;
+    bool chosen = shell::keys::language_chosen.get() != 0;
     eng::log::info("Loading: device language " + std::string(eng::device::language_name(eng::device::language())) +
-                   ", " + std::string(kApplicationLanguageKey) + " " + (chosen ? "1" : "0"));
+                   ", " + std::string(shell::keys::language_chosen.name()) + " " + (chosen ? "1" : "0"));
     isApplicationLanguage1 = chosen;
     LocalizationManager::Instance().ReloadLanguage(!isApplicationLanguage1);
     broadcast_language_change(game_object());

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "shell/localization.h"
+#include "shell/stored_keys.h"
 
 template <>
 struct eng::EnumNames<UINotificationsController::Type> {
@@ -31,7 +32,7 @@ eng::GameObject* make_copy(eng::GameObject& prefab) {
 }  // namespace
 
 void UINotificationsController::start() {
-    float quality = eng::prefs::get_float("SetQualityLevel", 0);
+    float quality = shell::keys::quality_level.get();
     auto controller = quality < highQualityLimit ? animator_lowQuality : animator_highQuality;
     struct Place {
         eng::Ref<eng::GameObject>& prefab;

@@ -9,6 +9,7 @@
 #include "shell/hud.h"
 #include "shell/notifications.h"
 #include "shell/seams.h"
+#include "shell/stored_keys.h"
 
 namespace {
 // Instantiates a template where the template puts it; logs and gives null when it is missing.
@@ -86,7 +87,7 @@ void ScenePrefabs::build_map() {
     uiRootHelper = take<UIRootHelper>(root, "UIRootHelper", "UIRoot");
     if (!uiRootController || !uiRootHelper) return;
 
-    if (eng::prefs::get_int("single", 0) == 0) {
+    if (shell::keys::online()) {
         eng::GameObject* mp = build("UIRootMP");
         uiRootMP = mp;
         uiRootControllerMP = dynamic_cast<eng::Behaviour*>(take<shell::OnlineHud>(mp, "UIRootControllerMP", "UIRootMP"));
@@ -97,7 +98,7 @@ eng::Routine ScenePrefabs::HideSinglePlayerPanelsOnline() {
     // The game controller's own handler decides IsLevel for this load; by the end of the frame it has.
     co_await eng::end_of_frame();
     auto* gc = RUzi::Skripty::GameController::Instance();
-    if (!gc || !gc->IsLevel() || eng::prefs::get_int("single", 0) != 0) co_return;
+    if (!gc || !gc->IsLevel() || shell::keys::single_player()) co_return;
     if (UIRootController* c = uiRootController.get()) c->OnMultiplayer();
     else eng::log::warning("ScenePrefabs: online map without a single-player HUD root to hide");
 }
@@ -117,7 +118,7 @@ shell::OnlineHud* ScenePrefabs::GetOnlineHud() const {
 }
 
 eng::GameObject* ScenePrefabs::GetUIRoot() const {
-    return eng::prefs::get_int("single", 0) == 1 ? uiRoot.get() : uiRootMP.get();
+    return shell::keys::single_player() ? uiRoot.get() : uiRootMP.get();
 }
 
 void ScenePrefabs::EnableUiRoot(bool key) {

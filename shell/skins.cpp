@@ -5,6 +5,7 @@
 #include "platform/scenes.h"
 #include "shell/services.h"
 #include "shell/services/rooms.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -45,7 +46,7 @@ void SkinManager::SetSkin(GameObject* dino, const std::string& skinPath) {
 }
 
 void SkinManager::TryChangeSkin(GameObject* dino) {
-    std::string path = prefs::get_string("dinoSkin", "");
+    std::string path = shell::keys::dino_skin.get();
     log::info("TryChangeSkin " + path);
     if (!path.empty()) SetSkin(dino, path);
 }
@@ -63,7 +64,7 @@ void SkinManager::TryChangeSkin(GameObject* dino, std::string_view owner, const 
 }
 
 void SkinManager::SetQuillonSkinProperty() {
-    std::string path = prefs::get_string("dinoSkin", "");
+    std::string path = shell::keys::dino_skin.get();
     if (!shell::service<shell::Rooms>().set_player_property("skn", path))
         log::info("skn \"" + path + "\" not published: no room service");
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "freeroam/player/player_movement.h"
+#include "freeroam/world/links.h"
 #include "freeroam/world/map_setup.h"
 #include "freeroam/player/stamina.h"
 #include "platform/animation.h"
@@ -22,6 +23,7 @@
 #include "shell/services.h"
 #include "shell/services/adverts.h"
 #include "shell/services/rooms.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 using Skripty::Player::PlayerMovement;
@@ -29,9 +31,6 @@ using Skripty::Player::PowerUp;
 using Skripty::Player::Stamina;
 
 int kozaskript::s_LastFrame = 0;
-
-// The networked creature's sync component (`skriptnaMP`) answers this once the room service is in.
-bool freeroam::player::owned_online(const eng::GameObject&) { return false; }
 
 namespace {
 
@@ -96,8 +95,8 @@ float kozaskript::far_clip_for_quality(int level) {
 // Start-up
 
 void kozaskript::awake() {
-    prefs::set_int("SkoreDomy", 0);
-    prefs::set_int("utok", 0);
+    freeroam::world::clear_pending_score();
+    freeroam::world::set_attack_state(0);
     nameDino = game_object().name();
     AttackRow row = attack_for(nameDino);
     rychlostUtoku = row.speed;
@@ -107,8 +106,8 @@ void kozaskript::awake() {
 void kozaskript::start() {
     auto* gc = controller_instance();
     if (!gc || !gc->IsLevel()) return;
-    bool single = prefs::get_int("single") == 1;
-    if (prefs::get_int("single") == 0 && !freeroam::player::owned_online(game_object())) return;
+    bool single = shell::keys::single_player();
+    if (shell::keys::online() && !shell::service<shell::Rooms>().owns_view(game_object())) return;
 
     ScenePrefabs* sp = gc->GetScenePrefabs();
     if (UIRootHelper* hud = sp ? sp->GetUiRootHelper() : nullptr) {
@@ -123,9 +122,9 @@ void kozaskript::start() {
     }
     playerMovement = get_component<PlayerMovement>();
     stamina = get_component<Stamina>();
-    isMP = prefs::get_int("single") == 0;
+    isMP = shell::keys::online();
     powerUp = game_object().add_component<PowerUp>();
-    isSoundEnabled = prefs::get_int("sound") == 1;
+    isSoundEnabled = shell::keys::sound.get() == 1;
 
     if (!attackIcon.empty())
         if (TouchCanvasHelper* touch = sp ? sp->GetTouchCanvasHelper() : nullptr) touch->SetAttackIcon(attackIcon);
@@ -175,9 +174,9 @@ Routine kozaskript::Odpocet() {
 Routine kozaskript::Smycka() {
     for (;;) {
         co_await seconds(0.25);
-        int pending = prefs::get_int("SkoreDomy");
+        int pending = freeroam::world::pending_score();
         if (pending >= 1) PridatScoreDomy(pending);
-        prefs::set_int("utok", std::fabs(joystick_vertical(joystick)) > 0.6f ? 1 : 0);
+        freeroam::world::set_attack_state(std::fabs(joystick_vertical(joystick)) > 0.6f ? 1 : 0);
     }
 }
 
@@ -220,7 +219,7 @@ void kozaskript::update() {
 
 void kozaskript::attack() {
     if (attackk) return;
-    prefs::set_int("utok", 2);
+    freeroam::world::set_attack_state(2);
     attackk = true;
     if (isSoundEnabled && utokAudioSource && !utokkliky.empty()) {
         size_t n = std::min<size_t>(2, utokkliky.size());
@@ -240,7 +239,7 @@ void kozaskript::attack2() {
     if (hejbeSe)
         if (auto* a = game_object().get_component_in_children<Animator>(true)) a->set_bool("run", true);
     cancel_invoke("attack2");
-    prefs::set_int("utok", 0);
+    freeroam::world::set_attack_state(0);
     if (playerMovement) {
         playerMovement->OnAttackEnd();
         if (stamina) stamina->OnAttackEnd();
@@ -366,7 +365,7 @@ void kozaskript::PridatScoreDomy(int score) {
     cancel_invoke("vypniDolniLabel");
     invoke("vypniDolniLabel", 0.2f);
     set_combo_label();
-    prefs::set_int("SkoreDomy", 0);
+    freeroam::world::clear_pending_score();
 }
 
 void kozaskript::vypniDolniLabel() {
@@ -424,7 +423,7 @@ Routine kozaskript::KonecSession() {
     cancel_invoke("vypniDolniLabel");
     vypniDolniLabel();
     co_await seconds(2.3);
-    if (prefs::get_int("skore") < konecnySkore) prefs::set_int("skore", konecnySkore);
+    if (shell::keys::best_score.get() < konecnySkore) shell::keys::best_score.set(konecnySkore);
     s_LastFrame = static_cast<int>(Time::frame_count());
     AddXP(false);
     set_hud(false);
@@ -432,7 +431,7 @@ Routine kozaskript::KonecSession() {
     if (konecHry.size() > 1 && konecHry[1]) {
         auto* label = konecHry[1]->get_component<widget::Label>();
         if (!label) label = konecHry[1]->get_component_in_children<widget::Label>(true);
-        if (label) label->set_text(shell::LocalizationManager::Instance().Format(4005, prefs::get_int("skore")));
+        if (label) label->set_text(shell::LocalizationManager::Instance().Format(4005, shell::keys::best_score.get()));
     }
     prefs::save();
 }
@@ -444,22 +443,21 @@ void kozaskript::AddXP(bool isReward) {
     }
     Random::init_state(static_cast<uint32_t>(s_LastFrame));
     float gain = static_cast<float>(Random::range(300, 1500)) * 0.001f;
-    float stored = prefs::get_float("xp");
-    // A stored value that is not a number, or absurdly large, would never finish the loop below.
-    if (!std::isfinite(stored)) stored = 0;
+    // A stored value that is not a number (read as 0), or absurdly large, would never finish the loop below.
+    float stored = shell::keys::experience.get();
     float x = gain + std::min(std::fabs(stored), 1000.0f);
     UINotificationsController* notes = nullptr;
     if (ScenePrefabs* sp = scene_prefabs()) notes = sp->GetUINotificationsController();
     while (x >= 1) {
-        prefs::set_int("level", prefs::get_int("level") + 1);
+        shell::keys::level.set(shell::keys::level.get() + 1);
         if (notes) notes->Notify(UINotificationsController::Type::Top, shell::LocalizationManager::Instance().GetText(4012));
         x -= 1;
     }
-    prefs::set_float("xp", x);
+    shell::keys::experience.set(x);
     prefs::save();
 }
 
-void kozaskript::tomenu() { scenes::load(prefs::get_int("amazon") == 1 ? "Menu_amazon" : "menu"); }
+void kozaskript::tomenu() { scenes::load(shell::keys::amazon.get() == 1 ? "Menu_amazon" : "menu"); }
 
 void kozaskript::pohyb() {
     if (!hejbeSe) invoke_repeating("dupaniFunkce", 0.3f, 0.3f);

@@ -9,7 +9,7 @@
 // `Skripty.Player.PlayerMovement` and `Skripty.Player.Stamina`. The world calls:
 //   shell::Session* k = RUzi::Skripty::GameController::Instance()->PlayerSession();
 //   if (k) k->on_destroying(false);       // an accepted hit on a building
-//   eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy") + score);  // a collapse: add, never overwrite
+//   freeroam::world::add_pending_score(score);  // a collapse: "SkoreDomy" adds up, never overwritten
 #pragma once
 #include <memory>
 #include <string>
@@ -143,8 +143,3 @@ private:
     bool end_started_ = false;
     bool grounded_ = false;  // the last gravity move ended on the ground
 };
-
-namespace freeroam::player {
-// Whether this client owns a networked copy of a creature. No room service yet: online, no copy is.
-bool owned_online(const eng::GameObject& creature);
-}

@@ -13,6 +13,7 @@
 #include "shell/localization.h"
 #include "shell/notifications.h"
 #include "shell/scene_prefabs.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -49,8 +50,8 @@ void StaminaBase::set_value(float v) {
 void StaminaBase::Initialize() {
     auto* gc = RUzi::Skripty::GameController::Instance();
     if (!gc || !gc->IsLevel()) return;
-    if (prefs::get_int("single") == 0 && !freeroam::player::owned_online(game_object())) return;
-    isMP = prefs::get_int("single") == 0;
+    if (shell::keys::online() && !shell::service<shell::Rooms>().owns_view(game_object())) return;
+    isMP = shell::keys::online();
     isInitialized = true;
 }
 
@@ -166,7 +167,7 @@ void PowerUp::on_trigger_enter(Collider& other) {
     GameObject& food = other.game_object();
     if (!food.compare_tag("zradlo")) return;
     if (isInitialized && !flag) start_routine(StartLater(), "PowerUpStart");
-    if (prefs::get_int("single") != 0) {
+    if (shell::keys::single_player()) {
         destroy(food);
     } else {
         shell::service<shell::Rooms>().destroy_food(food);

@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -71,22 +72,22 @@ void Destrukce_domu::start() {
         bounds = mf->mesh->bounds;
         height = bounds.size().y;
     }
-    isSoundEnabled = prefs::get_int("sound", 0) == 1;
+    isSoundEnabled = shell::keys::sound.get() == 1;
     // The session controller switches the building on when the creature enters its trigger.
     set_enabled(false);
-    level = prefs::get_int("level", 0);
+    level = shell::keys::level.get();
     Coof = LevelCoefficient(level);
 }
 
 void Destrukce_domu::on_trigger_stay(Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
-    int utok = prefs::get_int("utok", 0);
+    int utok = freeroam::world::attack_state();
     if (utok == 0 || dead) return;
     float gap = utok == 2 ? 0.25f : 0.5f;
     float now = static_cast<float>(Time::time());
     if (now - cas <= gap) return;
     freeroam::world::session_on_destroying(false);
-    bool single = freeroam::world::single_player();
+    bool single = shell::keys::single_player();
     if (single) state = State::HIT_SHAKE;
     else freeroam::world::call_all_buffered(*this, "Shake");
     int damage = static_cast<int>(Coof * static_cast<float>(Random::range(10, 30)));
@@ -122,7 +123,7 @@ void Destrukce_domu::Kill() {
     freeroam::world::add_pending_score(Skore * 4);
     // The explosion source only served the copies; it would otherwise stay in the world for good.
     if (vybuch) destroy(vybuch.get());
-    if (freeroam::world::single_player()) destroy(&game_object());
+    if (shell::keys::single_player()) destroy(&game_object());
     else freeroam::world::call_all_buffered(*this, "KillMP");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/spline.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -25,14 +26,14 @@ const Vec3 kKnockUp(0, 550, 0);
 void explozeAuta::start() {
     Skore = zivotnost;
     audio = get_component<AudioSource>();
-    if (audio && prefs::get_int("sound", 0) == 0) audio->mute = true;
+    if (audio && shell::keys::sound.get() == 0) audio->mute = true;
 }
 
 void explozeAuta::on_trigger_enter(Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
     if (auto* rb = get_component<Rigidbody>()) rb->set_is_kinematic(false);
     if (!game_object().compare_tag("auto")) return;
-    if (freeroam::world::single_player()) autoMP();
+    if (shell::keys::single_player()) autoMP();
     else freeroam::world::call_all_buffered(*this, "autoMP");
 }
 
@@ -48,7 +49,7 @@ void explozeAuta::autoMP() {
 
 void explozeAuta::on_trigger_stay(Collider& other) {
     if (other.game_object().compare_tag("Player")) {
-        int utok = prefs::get_int("utok", 0);
+        int utok = freeroam::world::attack_state();
         if (utok == 0 || dead) return;
         float gap = utok == 2 ? 0.1f : 0.25f;
         float now = static_cast<float>(Time::time());
@@ -59,7 +60,7 @@ void explozeAuta::on_trigger_stay(Collider& other) {
         }
     }
     if (zivotnost <= 0 && !dead) {
-        if (freeroam::world::single_player()) {
+        if (shell::keys::single_player()) {
             freeroam::world::add_pending_score(Skore * 2);
             KillMP();
         } else {

@@ -29,6 +29,5 @@ void register_life_types() {
     eng::register_type<GizmoVisualizer>();
 }
 
-bool single_player() { return eng::prefs::get_int("single") == 1; }
 
 }  // namespace freeroam::world

@@ -1,9 +1,9 @@
 #include "freeroam/world/links.h"
 
 #include "platform/audio.h"
-#include "platform/prefs.h"
 #include "shell/game_controller.h"
 #include "shell/seams.h"
+#include "shell/stored_keys.h"
 
 namespace freeroam::world {
 
@@ -36,8 +36,11 @@ Losses& losses() {
     return counts;
 }
 
-void add_pending_score(int score) {
-    eng::prefs::set_int("SkoreDomy", eng::prefs::get_int("SkoreDomy", 0) + score);
-}
+void set_attack_state(int state) { shell::keys::attack_state.set(state); }
+int attack_state() { return shell::keys::attack_state.get(); }
+
+void add_pending_score(int score) { shell::keys::pending_score.set(shell::keys::pending_score.get() + score); }
+int pending_score() { return shell::keys::pending_score.get(); }
+void clear_pending_score() { shell::keys::pending_score.set(0); }
 
 }  // namespace freeroam::world

@@ -28,8 +28,15 @@ void call_all_buffered(eng::Component& c, std::string_view method);
 // One random clip of the list as a one-shot; nothing without a source or clips.
 void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips);
 
+// The per-session channels between the session and the world go through the store (shell::keys) and
+// only through here.
+// "utok": the creature's attack state for the world's contacts: 0 none, 1 the stick pushed hard, 2 attacking.
+void set_attack_state(int state);
+int attack_state();
 // "SkoreDomy" is a pending score for the session's next poll: several payouts within one poll add up.
 void add_pending_score(int score);
+int pending_score();
+void clear_pending_score();
 
 // What the world has lost since the engine's last reset: each counts once, when a building's collapse
 // ends, a car explodes, a standing human is knocked down. Each of these moments also writes one info

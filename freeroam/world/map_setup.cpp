@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -20,7 +21,7 @@ using namespace eng;
 AudioSource* typhry::audio() const { return get_component<AudioSource>(); }
 
 void typhry::awake() {
-    if (freeroam::world::single_player()) {
+    if (shell::keys::single_player()) {
         if (!MPObjekty.empty() && MPObjekty[0]) MPObjekty[0]->set_active(false);
     } else {
         if (MPObjekty.size() > 0 && MPObjekty[0]) MPObjekty[0]->set_active(true);
@@ -34,7 +35,7 @@ void typhry::awake() {
 }
 
 void typhry::start() {
-    bool single = freeroam::world::single_player();
+    bool single = shell::keys::single_player();
     if (single) {
         GameObject* dino = freeroam::world::player();
         Transform* spawn = SpawnController::Instance ? SpawnController::Instance->GetRandom() : nullptr;
@@ -49,7 +50,7 @@ void typhry::start() {
             SkinManager::TryChangeSkin(dino);
         }
     }
-    isSoundEnebled = prefs::get_int("sound", 0) == 1;
+    isSoundEnebled = shell::keys::sound.get() == 1;
     if (AudioSource* a = audio()) a->mute = !isSoundEnebled;
     if (!single) return;
     bodyNaZradlo.clear();
@@ -60,7 +61,7 @@ void typhry::start() {
 }
 
 void typhry::zradlo() {
-    if (!freeroam::world::single_player()) return;
+    if (!shell::keys::single_player()) return;
     if (bodyNaZradlo.empty() || !CatMealSP) return;  // nothing to drop, or nowhere to drop it
     Transform* point = bodyNaZradlo[Random::range(0, static_cast<int>(bodyNaZradlo.size()))].get();
     if (!point) return;

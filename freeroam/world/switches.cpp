@@ -8,6 +8,7 @@
 #include "platform/describe.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -39,7 +40,7 @@ void zapniPrefab::describe(TypeBuilder<zapniPrefab>& t) {
 void zapniPrefab::start() {
     invoke("vypni", 0.2f);
     invoke("VypniVzdaleny", 0.2f);
-    if (freeroam::world::single_player()) {
+    if (shell::keys::single_player()) {
         hrac = find_with_tag("Player");
         invoke_repeating("test", 1, 1);
     } else {
@@ -147,7 +148,7 @@ void destroyMP::describe(TypeBuilder<destroyMP>& t) { t.name("destroyMP").method
 void destroyMP::start() { invoke("konec", kLifetime); }
 
 void destroyMP::konec() {
-    if (freeroam::world::single_player()) {
+    if (shell::keys::single_player()) {
         eng::destroy(game_object());
         return;
     }

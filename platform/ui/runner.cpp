@@ -149,6 +149,18 @@ bool set_input_text(std::string_view path, std::string text, std::string* error)
     return true;
 }
 
+bool slide(std::string_view path, float value, std::string* error) {
+    GameObject* g = object_at(path, error);
+    if (!g) return false;
+    auto* s = g->get_component<Slider>();
+    if (!s) return fail(error, "no slider at " + describe_path(path));
+    if (!g->active_in_hierarchy()) return fail(error, "slider at " + describe_path(path) + " is inactive");
+    if (!s->enabled()) return fail(error, "slider at " + describe_path(path) + " is disabled");
+    if (!s->is_interactable()) return fail(error, "slider at " + describe_path(path) + " is not interactable");
+    s->set_value(value);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 

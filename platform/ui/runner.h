@@ -28,6 +28,10 @@ bool click(std::string_view path, std::string* error = nullptr);
 GameObject* object_at(std::string_view path, std::string* error = nullptr);
 // Sets an input field's text (cut to its maximum length) and raises its change and end-edit events.
 bool set_input_text(std::string_view path, std::string text, std::string* error = nullptr);
+// Moves a slider as a player dragging it would: clamped to its range (rounded with whole numbers); a
+// change raises its value event. False with a reason when there is no slider at the path, or it is
+// inactive, disabled or not interactable.
+bool slide(std::string_view path, float value, std::string* error = nullptr);
 // The text of a text control, input field, widget label, 3D text, dropdown caption, or the caption of
 // a button (the first text or label among its descendants).
 std::optional<std::string> text_of(std::string_view path);

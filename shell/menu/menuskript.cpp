@@ -14,6 +14,7 @@
 #include "shell/menu/options.h"
 #include "shell/seams.h"
 #include "shell/small_pieces.h"
+#include "shell/stored_keys.h"
 
 namespace {
 
@@ -70,56 +71,48 @@ void menuskript::awake() {
     m_MaxDinoIndex = m_FirstVipDinoIndex > 0 ? m_FirstVipDinoIndex - 1 : static_cast<int>(dinosauri.size()) - 1;
 
     // The stored human pair.
-    int pairs = static_cast<int>(HumanPairs.size());
-    int pair = eng::prefs::get_int("selectedPair", 0);
-    if (pairs > 0 && (pair < 0 || pair >= pairs)) {
-        eng::log::warning("menuskript: stored selectedPair " + std::to_string(pair) + " is outside the " +
-                          std::to_string(pairs) + " pairs; using " + std::to_string(std::clamp(pair, 0, pairs - 1)));
-        pair = std::clamp(pair, 0, pairs - 1);
-    }
-    m_HumanPairIndex = pairs > 0 ? pair : 0;
+    m_HumanPairIndex = shell::keys::selected_pair.index(static_cast<int>(HumanPairs.size()));
     UpdateHumanPrefs(HumanPairs, m_HumanPairIndex);
 
     // The store-variant flag.
-    eng::prefs::set_int("amazon", amazon ? 1 : 0);
+    shell::keys::amazon.set(amazon ? 1 : 0);
 
     // Time runs (the ad manager is reached through shell::Adverts), the screen stays awake.
     eng::Time::set_time_scale(1);
     eng::screen::set_sleep_timeout(eng::screen::kNeverSleep);
 
     // First run, after the store-variant flag, so "amazon" reads 0 until the next creation.
-    if (!eng::prefs::has_key("ad")) {
-        eng::prefs::set_int("ad", 0);
-        eng::prefs::set_int("showToast", 0);
-        eng::prefs::set_int("remindValue", 0);
-        eng::prefs::set_int("skore", 0);
-        eng::prefs::set_float("SetQualityLevel", 0.5f);
-        eng::prefs::set_int("level", 0);
-        eng::prefs::set_float("xp", 0);
-        eng::prefs::set_int("selectedDino", 0);
-        eng::prefs::set_string("dinoSkin", "");
-        eng::prefs::set_int("amazon", 0);
+    if (!shell::keys::ad_counter.stored()) {
+        shell::keys::ad_counter.set(0);
+        shell::keys::show_toast.set(0);
+        shell::keys::remind_value.set(0);
+        shell::keys::best_score.set(0);
+        shell::keys::quality_level.set(0.5f);
+        shell::keys::level.set(0);
+        shell::keys::experience.set(0);
+        shell::keys::selected_dino.set(0);
+        shell::keys::dino_skin.set("");
+        shell::keys::amazon.set(0);
     }
 
     // The options screen and the language.
     uiOptionsController = eng::find_object_of_type<UIOptionsController>(true);
-    if (eng::prefs::get_int("applicationLanguage1") == 1) shell::LocalizationManager::Instance().ReloadLanguage(false);
+    if (shell::keys::language_chosen.get() == 1) shell::LocalizationManager::Instance().ReloadLanguage(false);
     nastavit();
 
-    if (!eng::prefs::has_key("single")) eng::prefs::set_int("single", 1);
-    if (eng::prefs::get_int("skore") > 0) show_best_score();
-    if (shell::menu_rules::rate_window_due(eng::prefs::get_int("skore"), eng::prefs::get_int("showToast"),
-                                           eng::prefs::get_int("remindValue")))
+    if (!shell::keys::single.stored()) shell::keys::single.set(1);
+    if (shell::keys::best_score.get() > 0) show_best_score();
+    if (shell::menu_rules::rate_window_due(shell::keys::best_score.get(), shell::keys::show_toast.get(),
+                                           shell::keys::remind_value.get()))
         rateOkno();
-    float xp = eng::prefs::get_float("xp");
-    if (slider) slider->set_value(std::isfinite(xp) ? xp : 0);
-    set_label(levelLabel.get(), shell::LocalizationManager::Instance().Format(1020, eng::prefs::get_int("level")));
+    if (slider) slider->set_value(shell::keys::experience.get());
+    set_label(levelLabel.get(), shell::LocalizationManager::Instance().Format(1020, shell::keys::level.get()));
     invoke_repeating("updateLabel", 0, 0.5f);
     if (daily) timedRewardsInterface = component_in_parent(daily.get(), "TimedRewardsInterface");
     invoke_repeating("UpdateLabel", 1, 1);
     ActivateSelectedDino();
     set_label(nazevDino.get(), CurrentDinoName());
-    if (eng::prefs::get_int("New") == 1) show_section(9, false);
+    if (shell::keys::battle_entry.get() == 1) show_section(9, false);
     eng::prefs::save();
 }
 
@@ -161,14 +154,8 @@ int menuskript::base_index_of(int entry) const {
 void menuskript::ActivateSelectedDino() {
     int count = static_cast<int>(dinosauri.size());
     if (count == 0) return;
-    int index = eng::prefs::get_int("selectedDino", 0);
-    if (index < 0 || index >= count) {
-        int clamped = std::clamp(index, 0, count - 1);
-        eng::log::warning("menuskript: stored selectedDino " + std::to_string(index) + " is outside the list; using " +
-                          std::to_string(clamped));
-        index = clamped;
-    }
-    std::string skin = eng::prefs::get_string("dinoSkin");
+    int index = shell::keys::selected_dino.index(count);
+    std::string skin = shell::keys::dino_skin.get();
     if (!skin.empty()) {
         for (int i = 0; i < count; ++i) {
             auto* v = variant_of(dinosauri[i].get());
@@ -220,9 +207,9 @@ void menuskript::SaveSelectedDinoPref() {
     if (indexDynosaura < 0 || indexDynosaura >= static_cast<int>(dinosauri.size())) return;
     auto* v = variant_of(dinosauri[indexDynosaura].get());
     int base = v ? base_index_of(indexDynosaura) : indexDynosaura;
-    eng::prefs::set_int("selectedDino", base);
-    eng::prefs::set_string("dinoSkin", v ? v->skin_path() : std::string());
-    eng::prefs::set_string("dinoName", dinosauri[base] ? dinosauri[base]->name() : std::string());
+    shell::keys::selected_dino.set(base);
+    shell::keys::dino_skin.set(v ? v->skin_path() : std::string());
+    shell::keys::dino_name.set(dinosauri[base] ? dinosauri[base]->name() : std::string());
     eng::prefs::save();
 }
 
@@ -245,9 +232,9 @@ void menuskript::UpdateHumanPrefs(const std::vector<eng::Ref<eng::GameObject>>& 
     if (male.empty()) return;
     std::string female = path_of("Female");
     if (female.empty()) return;
-    eng::prefs::set_int("selectedPair", index);
-    eng::prefs::set_string("male", male);
-    eng::prefs::set_string("female", female);
+    shell::keys::selected_pair.set(index);
+    shell::keys::male.set(male);
+    shell::keys::female.set(female);
     eng::prefs::save();
 }
 
@@ -288,20 +275,20 @@ void menuskript::PrevHuman() {
     UpdateHumanPrefs(HumanPairs, m_HumanPairIndex);
 }
 
-bool menuskript::entry_locked() const { return eng::prefs::get_int("level") < CurrentRequiredLevel(); }
+bool menuskript::entry_locked() const { return shell::keys::level.get() < CurrentRequiredLevel(); }
 
 bool menuskript::pair_locked() const {
     if (m_HumanPairIndex < 0 || m_HumanPairIndex >= static_cast<int>(HumansRequiredLevels.size())) return false;
-    return eng::prefs::get_int("level") < HumansRequiredLevels[m_HumanPairIndex];
+    return shell::keys::level.get() < HumansRequiredLevels[m_HumanPairIndex];
 }
 
 void menuskript::OnHumanDinoSwitchClicked() {
     bool leaving_species = m_SelectionState == SelectionState::Dino;
     m_SelectionState = leaving_species ? SelectionState::Human : SelectionState::Dino;
     if (leaving_species && entry_locked()) {
-        eng::prefs::set_int("selectedDino", 0);
-        eng::prefs::set_string("dinoSkin", "");
-        eng::prefs::set_string("dinoName", !dinosauri.empty() && dinosauri[0] ? dinosauri[0]->name() : std::string());
+        shell::keys::selected_dino.set(0);
+        shell::keys::dino_skin.set("");
+        shell::keys::dino_name.set(!dinosauri.empty() && dinosauri[0] ? dinosauri[0]->name() : std::string());
         eng::prefs::save();
     } else if (!leaving_species && pair_locked()) {
         UpdateHumanPrefs(HumanPairs, 0);
@@ -331,10 +318,10 @@ void menuskript::UpdateLabel() {
         required = m_HumanPairIndex < static_cast<int>(HumansRequiredLevels.size())
                        ? HumansRequiredLevels[m_HumanPairIndex] : 0;
     }
-    if (eng::prefs::get_int("level") >= required) {
+    if (shell::keys::level.get() >= required) {
         if (levelReqq) levelReqq->set_active(false);
         show_section(5, true);
-        if (eng::prefs::get_int("skore") > 0) show_section(6, true);
+        if (shell::keys::best_score.get() > 0) show_section(6, true);
     } else {
         ShowRequiredLevel(required);
         show_section(5, false);
@@ -349,20 +336,19 @@ void menuskript::ShowRequiredLevel(int requiredLevel) {
 }
 
 void menuskript::updateLabel() {
-    float xp = eng::prefs::get_float("xp");
-    if (!std::isfinite(xp)) {
+    if (!shell::keys::experience.finite()) {
         eng::log::warning("menuskript: stored xp is not a number; reset to 0");
-        xp = 0;
-        eng::prefs::set_float("xp", 0);
+        shell::keys::experience.set(0);
     }
+    float xp = shell::keys::experience.get();
     if (slider) slider->set_value(xp);
     if (shell::menu_rules::converts_xp(xp)) {
-        eng::prefs::set_int("level", eng::prefs::get_int("level") + shell::menu_rules::levels_for_xp(xp));
-        eng::prefs::set_float("xp", 0);
+        shell::keys::level.set(shell::keys::level.get() + shell::menu_rules::levels_for_xp(xp));
+        shell::keys::experience.set(0);
         if (slider) slider->set_value(0);
         eng::prefs::save();
     }
-    set_label(levelLabel.get(), shell::LocalizationManager::Instance().Format(1020, eng::prefs::get_int("level")));
+    set_label(levelLabel.get(), shell::LocalizationManager::Instance().Format(1020, shell::keys::level.get()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,5 +363,5 @@ bool menuskript::section_active(int index) const {
 }
 
 void menuskript::show_best_score() {
-    set_label(first_label(bestskore.get()), shell::LocalizationManager::Instance().Format(1019, eng::prefs::get_int("skore")));
+    set_label(first_label(bestskore.get()), shell::LocalizationManager::Instance().Format(1019, shell::keys::best_score.get()));
 }

@@ -19,6 +19,7 @@
 #include "shell/services/adverts.h"
 #include "shell/services/lobby.h"
 #include "shell/services/rooms.h"
+#include "shell/stored_keys.h"
 
 namespace {
 constexpr const char* kGameVersion = "0.9";
@@ -73,7 +74,7 @@ void menuskript::update() {
 
 void menuskript::Play() {
     if (load_started_) return;  // a map or the battle menu is already loading
-    eng::prefs::set_int("single", 1);
+    shell::keys::single.set(1);
     show_section(6, false);
     if (hra) {
         hra = false;
@@ -88,7 +89,7 @@ void menuskript::Play() {
 void menuskript::play2() {
     hra = true;
     for (int i = 1; i <= 5; ++i) show_section(i, true);
-    if (eng::prefs::get_int("skore") > 0) show_section(6, true);
+    if (shell::keys::best_score.get() > 0) show_section(6, true);
     UpdateLabel();
     settings_button(true);
 }
@@ -132,7 +133,7 @@ eng::Routine menuskript::PlayMPRoutine() {
     if (window) window->set_active(true);
     else eng::log::warning("menuskript: no player-name window in this scene");
     while (window && window->active_self()) co_await eng::next_frame();
-    eng::prefs::set_int("single", 0);
+    shell::keys::single.set(0);
     show_section(6, false);
     if (hra) {
         set_daily(false);
@@ -172,7 +173,7 @@ void menuskript::LoadLevel(eng::GameObject* button) {
     }
     auto n = shell::menu_rules::map_number(button->name());
     if (!n) return;
-    if (eng::prefs::get_int("single") == 1) {
+    if (shell::keys::single_player()) {
         if (start_scene_load(shell::menu_rules::map_scene(*n)) && loading) loading->set_active(true);
         return;
     }
@@ -195,7 +196,7 @@ void menuskript::Connect() {
     room.set_automatic_scene_sync(true);
     room.set_message_queue_running(true);
     if (room.never_connected()) room.connect(kGameVersion);
-    room.set_nickname(eng::prefs::get_string("playerName"));
+    room.set_nickname(shell::keys::player_name.get());
     lobby.set_rooms(game_object(), room.room_list());
 }
 
@@ -216,7 +217,7 @@ void menuskript::BackMP() {
 
 void menuskript::DinoBattleMenu() {
     if (!start_scene_load("ZTMenu")) return;
-    eng::prefs::set_int("New", 1);
+    shell::keys::battle_entry.set(1);
     eng::prefs::save();
 }
 
@@ -258,7 +259,7 @@ void menuskript::lang() {
 }
 
 void menuskript::SetLanguage(int id) {
-    eng::prefs::set_int("applicationLanguage1", 1);
+    shell::keys::language_chosen.set(1);
     shell::LocalizationManager::StoreLanguageCode(id);
     eng::prefs::save();
     shell::LocalizationManager::Instance().ReloadLanguage(false);
@@ -284,20 +285,20 @@ void menuskript::rateOkno() {
 
 void menuskript::clase() {
     if (Rateoknoo) Rateoknoo->set_active(false);
-    eng::prefs::set_int("showToast", 1);
+    shell::keys::show_toast.set(1);
     eng::prefs::save();
 }
 
 void menuskript::remind() {
     if (Rateoknoo) Rateoknoo->set_active(false);
-    eng::prefs::set_int("showToast", 0);
-    if (eng::prefs::get_int("remindValue") == 10) eng::prefs::set_int("showToast", 1);
-    eng::prefs::set_int("remindValue", 10);
+    shell::keys::show_toast.set(0);
+    if (shell::keys::remind_value.get() == 10) shell::keys::show_toast.set(1);
+    shell::keys::remind_value.set(10);
     eng::prefs::save();
 }
 
 void menuskript::rateOdkaz() {
-    eng::prefs::set_int("showToast", 1);
+    shell::keys::show_toast.set(1);
     eng::prefs::save();
     if (Rateoknoo) Rateoknoo->set_active(false);
     const auto& s = shell::MenuSettings::get();
@@ -310,12 +311,12 @@ void menuskript::reklama() {
 }
 
 void menuskript::reklamaReward() {
-    int ad = eng::prefs::get_int("ad");
+    int ad = shell::keys::ad_counter.get();
     if (ad < 0 || ad > 2) eng::log::warning("menuskript: stored ad " + std::to_string(ad) + " is outside 0..2; counted as 0");
     if (shell::menu_rules::ad_counter_plays_video(ad)) {
         shell::service<shell::Adverts>().rewarded_video();
     }
-    eng::prefs::set_int("ad", shell::menu_rules::next_ad_counter(ad));
+    shell::keys::ad_counter.set(shell::menu_rules::next_ad_counter(ad));
     eng::prefs::save();
 }
 

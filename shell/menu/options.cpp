@@ -14,6 +14,7 @@
 #include "shell/menu/menu_rules.h"
 #include "shell/menu/menuskript.h"
 #include "shell/small_pieces.h"
+#include "shell/stored_keys.h"
 
 namespace rules = shell::menu_rules;
 
@@ -24,10 +25,10 @@ void UIOptionsController::start() {
     if (!_menuskript) _menuskript = eng::find_object_of_type<menuskript>();
     if (!soundController) soundController = eng::find_object_of_type<SoundController>();
     // The toggles mirror the stored switches; mirroring must not store anything back.
-    if (musicToggle) musicToggle->set_is_on_without_notify(eng::prefs::get_int("music") == 1);
-    if (soundToggle) soundToggle->set_is_on_without_notify(eng::prefs::get_int("sound") == 1);
-    HighlightLanguage(eng::prefs::get_int("language"));
-    float stored = eng::prefs::get_float("SetQualityLevel", 0.5f);
+    if (musicToggle) musicToggle->set_is_on_without_notify(shell::keys::music.get() == 1);
+    if (soundToggle) soundToggle->set_is_on_without_notify(shell::keys::sound.get() == 1);
+    HighlightLanguage(shell::keys::language.get());
+    float stored = shell::keys::quality_level.get(0.5f);
     if (!std::isfinite(stored)) stored = 0.5f;
     if (qualitySlider) {
         qualitySlider->set_value_without_notify(rules::quality_slider_from_stored(stored));
@@ -43,8 +44,8 @@ void UIOptionsController::update() {
 }
 
 void UIOptionsController::on_application_quit() {
-    eng::prefs::set_int("music", 1);
-    eng::prefs::set_int("sound", 1);
+    shell::keys::music.set(1);
+    shell::keys::sound.set(1);
     eng::prefs::save();
 }
 
@@ -68,12 +69,12 @@ void UIOptionsController::DisplaySettingsButton(bool key) {
 }
 
 void UIOptionsController::OnMusicClick(bool on) {
-    eng::prefs::set_int("music", on ? 1 : 0);
+    shell::keys::music.set(on ? 1 : 0);
     if (soundController) soundController->EnableMusic(on);
 }
 
 void UIOptionsController::OnSoundClick(bool on) {
-    eng::prefs::set_int("sound", on ? 1 : 0);
+    shell::keys::sound.set(on ? 1 : 0);
     if (soundController) soundController->EnableSound(on);
 }
 
@@ -95,10 +96,10 @@ void apply_texture_limit_for_memory(int megabytes) {
 void UIOptionsController::OnQualitySliderChange(float value) {
     if (!std::isfinite(value)) value = 3;
     // Without a measured memory size the texture limit stays as it is (0 would mean quarter size).
-    if (eng::prefs::has_key("ram")) apply_texture_limit_for_memory(eng::prefs::get_int("ram"));
+    if (shell::keys::memory.stored()) apply_texture_limit_for_memory(shell::keys::memory.get());
     eng::quality::set_level(static_cast<int>(value));
     float stored = rules::quality_stored_value(value);
-    eng::prefs::set_float("SetQualityLevel", stored);
+    shell::keys::quality_level.set(stored);
     if (textQualityValue) textQualityValue->set_text(rules::quality_percent_text(stored));
 }
 
@@ -165,8 +166,8 @@ void SoundController::start() {
         on_disable();
         return;
     }
-    eng::prefs::set_int("music", 1);
-    eng::prefs::set_int("sound", 1);
+    shell::keys::music.set(1);
+    shell::keys::sound.set(1);
     // The scene this controller arrived with was loaded before it could listen.
     if (!handled_a_load_) OnSceneLoaded();
 }
@@ -186,9 +187,9 @@ eng::Routine SoundController::SceneMusic() {
     for (auto* s : eng::find_objects_of_type<eng::AudioSource>(false)) soundAudioSources.emplace_back(s);
     co_await eng::end_of_frame();
     auto* gc = RUzi::Skripty::GameController::Instance();
-    if (gc && gc->IsLevel() && eng::prefs::get_int("sound") == 1) co_await eng::seconds(3);
-    EnableMusic(eng::prefs::get_int("music") == 1);
-    EnableSound(eng::prefs::get_int("sound") == 1);
+    if (gc && gc->IsLevel() && shell::keys::sound.get() == 1) co_await eng::seconds(3);
+    EnableMusic(shell::keys::music.get() == 1);
+    EnableSound(shell::keys::sound.get() == 1);
 }
 
 void SoundController::EnableMusic(bool key) {
@@ -226,7 +227,7 @@ void SoundController::describe(eng::TypeBuilder<SoundController>& t) {
 
 void GetMemory::start() {
     memory = eng::device::memory_mb();
-    eng::prefs::set_int("ram", memory);
+    shell::keys::memory.set(memory);
     apply_texture_limit_for_memory(memory);
 }
 

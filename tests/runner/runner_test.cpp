@@ -102,6 +102,117 @@ expect active /Canvas/Hidden false
     }
 }
 
+// Numbers that a loose check would let through but that do not convert to what the command needs:
+// each is a malformed line (exit 2 before the game runs), never an exception or an abort.
+TEST(Runner, EdgeNumbersAreMalformedCommands) {
+    const std::string nul_number = std::string("wait ") + '\0' + "1\n";
+    const std::string nul_pref = std::string("pref k ") + '\0' + "5\n";
+    for (const std::string& s : std::vector<std::string>{
+             "wait 1e999\n", "wait 1e-400\n", "wait 1e-310\n", "wait nan\n", "wait inf\n", "wait -1\n",
+             "wait 36000.5\n", "wait 0x10\n", "wait 1.5s\n", nul_number, nul_pref,
+             "hold w 1e999\n", "hold w 36001\n", "hold w -0.5\n",
+             "until scene Ui within 36001\n", "until scene Ui within nan\n", "until scene Ui within 1e-310\n",
+             "frames 2.5\n", "frames 36001\n", "frames 99999999999\n",
+             "axis QvxJoystickVertical 1e39\n", "axis QvxJoystickVertical 1e-40\n", "axis QvxJoystickVertical nan\n",
+             "pointer nan 1 down\n", "pointer 1 inf up\n", "slide /Canvas/Volume 1e999\n",
+             "pref k 99999999999\n", "pref k -2147483649\n", "pref k 1e999\n", "pref k 1e-40\n", "pref k nan\n",
+             "pref k inf\n", "expect pref level == 1e999\n",
+             "expect log \"x\" count -1\n", "expect log \"x\" count 1.5\n", "expect log \"x\" count 99999999999\n",
+             "expect log \"x\" number 1\n", "expect nolog\n", "expect playing /Music maybe\n", "slide /Canvas/Volume\n"}) {
+        std::string err;
+        EXPECT_FALSE(dino::parse_script(s, err)) << s;
+        EXPECT_NE(err.find("line 1"), std::string::npos) << s << err;
+    }
+    // Through the program: the same lines end the run with 2 and say which line.
+    for (const std::string& s : {std::string("wait 1e999\n"), std::string("until scene Ui within 1e-400\n"),
+                                 std::string("pref k 99999999999\n"), nul_number}) {
+        Result r = run_dino(s);
+        EXPECT_EQ(r.code, 2) << s << r.out;
+        EXPECT_NE(r.out.find("line 1"), std::string::npos) << r.out;
+    }
+}
+
+TEST(Runner, NumbersAtTheEdgesThatDoConvertAreKeptExactly) {
+    std::string err;
+    for (const char* s : {"wait 36000\n", "hold w 36000\n", "until scene Ui within 36000\n", "frames 36000\n",
+                          "wait 0\n", "wait +0.5\n", "axis QvxJoystickVertical -1\n", "pref k 2147483647\n",
+                          "pref k -2147483648\n", "pref k \"99999999999\"\n", "pref k 1e-30\n",
+                          "expect log \"x\" count 0\n"})
+        EXPECT_TRUE(dino::parse_script(s, err)) << s << err;
+    Result r = run_dino(R"(pref big 2147483647
+pref small -2147483648
+pref text "99999999999"
+pref tiny 1e-30
+expect pref big == 2147483647
+expect pref small == -2147483648
+expect pref text == "99999999999"
+expect pref tiny > 0
+dump prefs
+)");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("big = 2147483647"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("small = -2147483648"), std::string::npos) << r.out;
+}
+
+// The test scene: the slider "Volume" (1..5, whole numbers, at 3) plays "Music" and sets "Mirror",
+// whose change plays "Chime"; "Talk" sets a text with a number, which logs one line per change;
+// "Radio" plays on its own; "Locked" is not interactable.
+TEST(Runner, SlideMovesASliderAndFiresItsValueEvent) {
+    const std::string assets = std::string("--assets ") + DINO_TEST_DIR "/assets";
+    Result ok = run_dino(R"(expect playing /Music false
+expect playing /Radio true
+slide /Canvas/Volume 3
+expect playing /Music false
+slide /Canvas/Volume 4.4
+expect playing /Music true
+expect playing /Chime true
+)", assets);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"slide /Canvas/Locked 0.5\n", "not interactable"}, Case{"slide /Canvas/Play 1\n", "no slider"},
+                   Case{"slide /Canvas/Nope 1\n", "no object"}, Case{"expect playing /Radio false\n", "playing"},
+                   Case{"expect playing /Canvas/Label true\n", "no audio source"},
+                   Case{"slide /Canvas/Volume 3\nexpect playing /Music true\n", "not playing"}}) {
+        Result r = run_dino(c.script, assets);
+        EXPECT_EQ(r.code, 1) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
+    }
+}
+
+TEST(Runner, LogChecksCountLinesAndSeeAbsence) {
+    const std::string assets = std::string("--assets ") + DINO_TEST_DIR "/assets";
+    Result ok = run_dino(R"(expect nolog "wrong type"
+expect log "wrong type" count 0
+slide /Canvas/Talk 2
+expect log "wrong type" count 1
+slide /Canvas/Talk 2
+expect log "wrong type" count 1
+slide /Canvas/Talk 7
+expect log "wrong type" count 2
+until log "on Label" count 2 within 0.1
+until nolog "never said" within 0.1
+slide /Canvas/Volume 5
+until playing /Chime true within 0.5
+)", assets);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"slide /Canvas/Talk 1\nexpect nolog \"wrong type\"\n", "the first: \"call 'set_text'"},
+                   Case{"slide /Canvas/Talk 1\nexpect log \"wrong type\" count 2\n", "1 line(s)"},
+                   Case{"slide /Canvas/Talk 1\nuntil nolog \"wrong type\" within 0.2\n", "within 0.2 s"},
+                   Case{"until log \"wrong type\" count 1 within 0.2\n", "0 line(s)"},
+                   Case{"until playing /Music true within 0.2\n", "not playing"}}) {
+        Result r = run_dino(c.script, assets);
+        EXPECT_EQ(r.code, 1) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
+    }
+}
+
 TEST(Runner, ScriptTokens) {
     std::string err;
     auto cmds = dino::parse_script("gui \"Play now\"  # start\n\n  type /Canvas/Name \"a \\\"b\\\"\"\n", err);

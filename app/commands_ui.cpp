@@ -1,0 +1,84 @@
+// The interface as a player uses it: clicks, immediate-mode buttons, typing, sliders; and checks
+// of texts.
+#include "app/commands.h"
+#include "platform/describe.h"
+#include "platform/engine.h"
+
+namespace dino {
+
+using namespace eng;
+
+namespace {
+const ArgSpec kPath = word("PATH");
+
+// Without a UI module, any component with a "text" field answers.
+std::optional<std::string> text_at(const std::string& path) {
+    if (services().text_of) return services().text_of(path);
+    GameObject* g = find_path(path);
+    if (!g) return std::nullopt;
+    for (auto& c : g->components()) {
+        if (!c->type()) continue;
+        if (const FieldInfo* f = c->type()->field("text")) {
+            json j = json::parse(f->show(*c), nullptr, false);
+            if (j.is_string()) return j.get<std::string>();
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+CommandGroup ui_commands_group() {
+    CommandGroup g;
+    g.commands = {
+        {"click", {kPath},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.click) return not_available(c);
+             std::string err;
+             if (!r.services.click(c.values[0].text, err)) return fail(c, "a clickable control at " + c.values[0].text, err);
+             r.step();
+             return kOk;
+         }},
+        {"gui", {word("\"LABEL\"")},
+         [](const Command& c, const Runner& r) {
+             const Services& sv = r.services;
+             if (!sv.press_gui) return not_available(c);
+             const std::string& label = c.values[0].text;
+             sv.press_gui(label);
+             r.step();
+             if (sv.gui_seen && !sv.gui_seen(label)) return fail(c, "a GUI button \"" + label + "\"", "none drawn");
+             return kOk;
+         }},
+        {"type", {kPath, word("\"TEXT\"")},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.type_text) return not_available(c);
+             std::string err;
+             if (!r.services.type_text(c.values[0].text, c.values[1].text, err))
+                 return fail(c, "an input field at " + c.values[0].text, err);
+             r.step();
+             return kOk;
+         }},
+        // Moves a slider as a player dragging it would: the value is clamped to the slider's range,
+        // and a change raises its value event.
+        {"slide", {kPath, real("VALUE")},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.slide) return not_available(c);
+             std::string err;
+             if (!r.services.slide(c.values[0].text, c.values[1].real, err))
+                 return fail(c, "a slider a player can move at " + c.values[0].text, err);
+             r.step();
+             return kOk;
+         }},
+    };
+    g.checks = {
+        {"text", {kPath, word("\"SUB\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             auto t = text_at(a[0].text);
+             expected = "text of " + a[0].text + " contains \"" + a[1].text + "\"";
+             seen = t ? "\"" + *t + "\"" : "no text at that path";
+             return t && t->find(a[1].text) != std::string::npos;
+         }},
+    };
+    return g;
+}
+
+}  // namespace dino
