@@ -304,6 +304,23 @@ bool convert(const Value& v, std::decay_t<P>& out) {
 }
 }  // namespace detail
 
+// The bounds of a numeric field whose size drives work (a radius, an extent, a count): a value an
+// asset gives outside them is an asset error, and the field keeps the value it had.
+struct Limits {
+    double lo, hi;
+};
+
+namespace detail {
+template <class M>
+bool within(const M& v, Limits l) {
+    if constexpr (std::is_arithmetic_v<M>) return static_cast<double>(v) >= l.lo && static_cast<double>(v) <= l.hi;
+    else if constexpr (std::is_same_v<M, Vec2>) return within(v.x, l) && within(v.y, l);
+    else if constexpr (std::is_same_v<M, Vec3>) return within(v.x, l) && within(v.y, l) && within(v.z, l);
+    else static_assert(std::is_arithmetic_v<M>, "limits apply to numbers and vectors");
+}
+std::string limits_text(Limits l);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -333,6 +350,24 @@ public:
         };
         f.show = [m](const Component& c) { return Codec<M>::save(static_cast<const T&>(c).*m).dump(); };
         replace_or_add(info_.fields, std::move(f));
+        return *this;
+    }
+
+    // A field whose value must lie within `limits` (checked at load, with a log line).
+    template <class M>
+    TypeBuilder& field(std::string n, M T::*m, Limits limits) {
+        field(n, m);
+        FieldInfo& f = info_.fields.back().name == n ? info_.fields.back() : *find_field(n);
+        f.load = [m, limits, what = info_.name + "." + n](Component& c, const void* j, LoadContext& ctx) {
+            M v = static_cast<T&>(c).*m;
+            if (!Codec<M>::load(v, *static_cast<const json*>(j), ctx)) return false;
+            if (!detail::within(v, limits)) {
+                ctx.fail(what + " must lie within " + detail::limits_text(limits) + "; it keeps its default");
+                return true;  // said here, more precisely than "bad value"
+            }
+            static_cast<T&>(c).*m = v;
+            return true;
+        };
         return *this;
     }
 
@@ -376,6 +411,11 @@ public:
     }
 
 private:
+    FieldInfo* find_field(const std::string& n) {
+        for (auto& f : info_.fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
     template <class X>
     static void replace_or_add(std::vector<X>& v, X x) {
         for (auto& e : v)

@@ -343,7 +343,7 @@ void NavMeshSurface::on_disable() { navigation::mark_dirty(); }
 
 void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
     t.name("NavMeshSurface")
-        .field("size", &NavMeshSurface::size)
+        .field("size", &NavMeshSurface::size, Limits{0, 100000})
         .field("center", &NavMeshSurface::center)
         .field("mesh", &NavMeshSurface::mesh)
         .field("walkable", &NavMeshSurface::walkable);
