@@ -196,6 +196,10 @@ bool build() {
     to_f(bmin, cfg.bmin);
     to_f(bmax, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1) {  // a flat line of surfaces has no area (and the rasteriser faults on it)
+        log::warning("navigation: the walkable surfaces have no area; no mesh");
+        return false;
+    }
 
     rcContext ctx(false);
     Intermediates im;

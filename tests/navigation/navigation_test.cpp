@@ -236,4 +236,15 @@ TEST_F(NavTest, ExtremeSizesInAFileAreRefusedAtLoad) {
     }
 }
 
+// A surface of no depth (a size of 0 on one side) gives no mesh, and agents wait, rather than a fault
+// inside the rasteriser.
+TEST_F(NavTest, SurfaceWithoutAreaGivesNoMesh) {
+    floor(Vec3(), Vec3(50, 1, 0));
+    NavMeshAgent& a = agent(Vec3(0, 0.5f, 0));
+    EXPECT_FALSE(a.set_destination(Vec3(10, 0, 0)));
+    for (int i = 0; i < 5; ++i) Engine::step(1 / 60.f);
+    EXPECT_TRUE(log::contains("the walkable surfaces have no area"));
+    EXPECT_FALSE(navigation::has_mesh());
+}
+
 }  // namespace
