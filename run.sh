@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 PACKAGES="build-essential cmake ninja-build pkg-config nlohmann-json3-dev libsqlite3-dev libbullet-dev
   librecast-dev libenet-dev libcurl4-openssl-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3"
+  python3 fonts-noto-cjk fonts-dejavu-core"
 JOBS=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 
 setup() {

@@ -223,6 +223,10 @@ bool bind_check(Command& c, size_t from, size_t to, std::string& err) {
 }  // namespace
 
 bool bind_command(Command& c, std::string& error) {
+    if (c.args.empty()) {
+        error = "an empty command";
+        return false;
+    }
     if (c.quoted.size() != c.args.size()) c.quoted.resize(c.args.size(), false);
     size_t from = 0;
     const size_t n = c.args.size();

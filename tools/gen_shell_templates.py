@@ -154,15 +154,17 @@ def ui_root():
     ids = Ids()
     root_id = ids.next()
 
-    def label(name, pos, text="", size=28, text_id=None, **kw):
-        comps = [{"type": "Widget.Label", "text": text, "font_size": size, "width": 600, "height": size + 12}]
+    def label(name, pos, text="", size=28, text_id=None, width=600, color=None, **kw):
+        comps = [{"type": "Widget.Label", "text": text, "font_size": size, "width": width, "height": size + 12}]
+        if color:
+            comps[0]["color"] = color
         if text_id:
             comps.append({"type": "LocalizedTextWEXEL", "m_TextID": text_id})
         return obj(ids, name, comps, position=pos, layer=UI_LAYER, **kw)
 
     def button(name, pos, method, text_id):
-        caption = label("Label", [0, 0, 0], size=26, text_id=text_id)
-        return obj(ids, name, [{"type": "Widget.Sprite", "width": 260, "height": 64, "color": [0.15, 0.15, 0.2, 0.9]},
+        caption = label("Label", [0, 0, 0], size=26, text_id=text_id, width=248)
+        return obj(ids, name, [{"type": "Widget.Sprite", "width": 260, "height": 64, "color": [0.22, 0.3, 0.5, 1]},
                                {"type": "Widget.Button",
                                 "on_click": [{"target": root_id, "component": "UIRootController", "method": method}]}],
                    [caption], position=pos, layer=UI_LAYER)
@@ -173,31 +175,37 @@ def ui_root():
                        button("Resume", [0, 40, 0], "OnPause", 4002),
                        button("Menu", [0, -60, 0], "menu", 4004)],
                       position=[0, 0, 0], layer=UI_LAYER, active=False)
-    score_label = label("ScoreLabel", [-440, 320, 0], "0", size=34)
-    time_label = label("TimeLabel", [0, 320, 0], size=34)
+    score_label = label("ScoreLabel", [-440, 320, 0], "0", size=34, width=300)
+    time_label = label("TimeLabel", [0, 320, 0], size=34, width=300)
     top_bar = obj(ids, "TopBar", [], [score_label, time_label], layer=UI_LAYER)
     pause_button = obj(ids, "PauseButton", [{"type": "Widget.Sprite", "width": 80, "height": 80,
                                              "color": [1, 1, 1, 0.7]},
                                             {"type": "Widget.Button", "on_click": [
                                                 {"target": root_id, "component": "UIRootController",
                                                  "method": "OnPause"}]}],
+                       [label("Label", [0, 0, 0], "II", size=34, width=70, color=[0.1, 0.1, 0.15, 1])],
                        position=[580, 300, 0], layer=UI_LAYER)
     hit_label = label("HitLabel", [0, 0, 0], size=36)
     bottom = obj(ids, "BottomStrip", [{"type": "Widget.Sprite", "width": 700, "height": 60, "color": [0, 0, 0, 0.4]}],
                  [hit_label], position=[0, -300, 0], layer=UI_LAYER, active=False)
-    countdown = label("CountdownLabel", [0, 60, 0], size=96)
-    end_score = label("ScoreLabel", [0, 60, 0], size=40, text_id=4005)
-    end_panel = obj(ids, "EndPanel", [{"type": "Widget.Sprite", "width": 900, "height": 520, "depth": 10,
+    # The countdown's first number is its layout text: the session writes "2" and "1" after it.
+    countdown = label("CountdownLabel", [0, 60, 0], "3", size=96, width=300)
+    # The session writes text 4005 with the best score here; a localised-text component would put the
+    # bare pattern back over it when the panel starts.
+    end_score = label("ScoreLabel", [0, 30, 0], size=40, width=700)
+    # The end panel stays below the top notifications ("Level up!" comes with the end) and clear of
+    # the touch canvas's gauges at the right.
+    end_panel = obj(ids, "EndPanel", [{"type": "Widget.Sprite", "width": 760, "height": 420, "depth": 10,
                                        "color": [0.05, 0.05, 0.1, 0.85]}],
-                    [label("Title", [0, 180, 0], size=48, text_id=4009), end_score,
-                     button("Next", [-160, -140, 0], "NextLevel", 4006),
-                     button("Menu", [160, -140, 0], "menu", 4004)],
-                    layer=UI_LAYER, active=False)
+                    [label("Title", [0, 130, 0], size=48, text_id=4009, width=700), end_score,
+                     button("Next", [-150, -120, 0], "NextLevel", 4006),
+                     button("Menu", [150, -120, 0], "menu", 4004)],
+                    position=[0, -50, 0], layer=UI_LAYER, active=False)
     slider_fg = obj(ids, "Foreground", [{"type": "Widget.Sprite", "width": 300, "height": 16,
                                          "color": [0.2, 0.8, 1, 1]}], layer=UI_LAYER)
     stamina_slider = obj(ids, "StaminaSlider", [{"type": "Widget.Slider", "foreground": ref(slider_fg)}], [slider_fg],
                          position=[0, -250, 0], layer=UI_LAYER, active=False)
-    game_type = label("GameTypeLabel", [440, 320, 0], size=24)
+    game_type = label("GameTypeLabel", [330, 320, 0], size=24, width=300)
     root = {"id": root_id, "name": "UIRoot", "layer": UI_LAYER,
             "components": [{"type": "Widget.Root", "manual_height": 720},
                            {"type": "UIRootController",

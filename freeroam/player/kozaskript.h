@@ -72,6 +72,8 @@ public:
     int konecnySkore = 0;
     bool posun = false;
     eng::Ref<eng::widget::Label> odpocetCasuLabel;
+    // Near-twins, both bound field names: `timer` is the session clock's seconds left, `timerr` whether
+    // that clock runs (set after the countdown, cleared at 0).
     float timer = 210;
     bool timerr = false;
     eng::Ref<eng::widget::Label> odpocetLabel;
@@ -103,17 +105,17 @@ public:
     void pauza();
     void AddXP(bool isReward);
     void tomenu();
-    void pohyb();
-    void pohyb2();
+    void pohyb();   // the movement says the creature started moving (stomp sounds start); bound name
+    void pohyb2();  // the movement says it stopped; bound name
     float GetCameraDistance() const { return cameraDistance; }
     void OnDestroying(bool canIncreaseMultiplier);
     void toggle_pause() override { pauza(); }
     void on_destroying(bool can_increase_multiplier) override { OnDestroying(can_increase_multiplier); }
     void PridatScoreDomy(int score);
-    void vypniDolniLabel();
-    void vypniDolniLabel2();
-    void attack();
-    void attack2();
+    void vypniDolniLabel();   // delayed call by name: the bottom strip starts to slide away
+    void vypniDolniLabel2();  // delayed call by name, 1 s later: the strip is gone and the combo is banked
+    void attack();   // the attack starts ("utok" 2)
+    void attack2();  // delayed call by name: the attack ends ("utok" 0)
     void exploze();
 
     // Lifecycle.

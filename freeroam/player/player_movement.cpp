@@ -5,7 +5,6 @@
 #include "freeroam/camera/camera_anchor.h"
 #include "freeroam/camera/rigmo.h"
 #include "freeroam/player/kozaskript.h"
-#include "freeroam/player/utilities.h"
 #include "platform/animation.h"
 #include "platform/camera_rig.h"
 #include "platform/describe.h"

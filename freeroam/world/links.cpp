@@ -3,6 +3,8 @@
 #include "platform/audio.h"
 #include "shell/game_controller.h"
 #include "shell/seams.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
 #include "shell/stored_keys.h"
 
 namespace freeroam::world {
@@ -22,8 +24,7 @@ void session_on_destroying(bool can_increase_multiplier) {
 }
 
 void call_all_buffered(eng::Component& c, std::string_view method) {
-    // Stand-in for the room service's buffered call to all clients: the sender is one of them.
-    eng::call_method(c, method);
+    shell::service<shell::Rooms>().call_all_buffered(c, method);
 }
 
 void play_random_clip(eng::AudioSource* source, const std::vector<std::shared_ptr<eng::AudioClip>>& clips) {

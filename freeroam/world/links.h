@@ -21,8 +21,8 @@ eng::GameObject* player();
 // cadence feed its combo. Nothing happens without a creature.
 void session_on_destroying(bool can_increase_multiplier);
 
-// Online state changes are buffered calls by method name to every client, the sender included.
-// Until the room service is wired this runs the handler on this client only.
+// Online state changes are buffered calls by method name to every client, the sender included
+// (through shell::Rooms; without a room service the handler runs on this client only).
 void call_all_buffered(eng::Component& c, std::string_view method);
 
 // One random clip of the list as a one-shot; nothing without a source or clips.

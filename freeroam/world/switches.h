@@ -20,8 +20,8 @@ public:
     eng::Ref<eng::GameObject> hrac;
     eng::Ref<eng::GameObject> BlizkyObjekt;
     eng::Ref<eng::GameObject> VzdalenyObjekt;
-    bool zaply = false;
-    bool zaply2 = false;
+    bool zaply = false;   // the near object is shown (bound field, as `zaply2`)
+    bool zaply2 = false;  // the far object is shown
     float distance = 0;
 
     static constexpr float kNear = 40;

@@ -1,9 +1,10 @@
-// Painting the interface into a picture for screenshots: canvases, then the widget kit, then the last
-// immediate GUI pass. Everything is drawn as flat rectangles and bitmap-font text, true to positions,
-// sizes, colours and visibility.
+// Painting the interface into a picture for screenshots: the widget kit, then the canvases, then the
+// last immediate GUI pass. Everything is drawn as flat rectangles and text, true to positions,
+// sizes, colours and visibility; text in the capture's font (platform/font.h).
 #include <algorithm>
 #include <cmath>
 
+#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/ui/internal.h"
 
@@ -31,13 +32,14 @@ struct Painter {
         if (x1 > x0 && y1 > y0) img.fill_rect(x0, y0, x1 - x0, y1 - y0, c);
     }
 
-    // Text laid out in a screen rectangle (bottom-left origin) with an alignment.
+    // Text laid out in a screen rectangle (bottom-left origin) with an alignment, drawn with the
+    // capture's font (TrueType when installed, else the bitmap font) at the size scaled to the picture.
     void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align) {
         if (c.a <= 0 || raw.empty()) return;
         Rect visible = internal::intersect(r, clip);
         if (visible.width <= 0 || visible.height <= 0) return;
         std::string plain = internal::strip_tags(raw);
-        int scale = std::max(1, static_cast<int>(std::lround(internal::font_scale(font_size) * std::min(sx, sy))));
+        int px = font::pixel_size(font_size, std::min(sx, sy));
         std::vector<std::string_view> lines;
         std::string_view rest = plain;
         while (true) {
@@ -46,7 +48,7 @@ struct Painter {
             if (nl == std::string_view::npos) break;
             rest = rest.substr(nl + 1);
         }
-        int line_h = ::eng::Image::text_height(scale);
+        int line_h = font::line_height(px);
         int total_h = line_h * static_cast<int>(lines.size());
         int left = static_cast<int>(std::lround(r.x * sx)), right = static_cast<int>(std::lround(r.x_max() * sx));
         int top = static_cast<int>(std::lround((screen.y - r.y_max()) * sy));
@@ -54,9 +56,9 @@ struct Painter {
         int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
         int y = row == 0 ? top : row == 1 ? (top + bottom - total_h) / 2 : bottom - total_h;
         for (std::string_view line : lines) {
-            int w = ::eng::Image::text_width(line, scale);
+            int w = font::measure(line, px).width;
             int x = col == 0 ? left : col == 1 ? (left + right - w) / 2 : right - w;
-            img.draw_text(x, y, line, c, scale);
+            font::draw(img, x, y, line, c, px);
             y += line_h;
         }
     }
@@ -150,13 +152,52 @@ void paint_gui(Painter& p) {
 
 }  // namespace
 
+std::vector<DrawnItem> drawn_items() {
+    std::vector<DrawnItem> out;
+    Vec2 screen = screen_size();
+    Rect all{0, 0, screen.x, screen.y};
+    auto add = [&](DrawnItem::Kind kind, GameObject& g, Rect r, Rect clip, Color c, std::string text, int size) {
+        DrawnItem it;
+        it.kind = kind;
+        it.object = &g;
+        it.rect = r;
+        it.clip = clip;
+        it.color = c;
+        it.text = std::move(text);
+        it.font_size = size;
+        out.push_back(std::move(it));
+    };
+    for (widget::Widget* w : internal::widgets_in_order()) {
+        Rect r = w->screen_rect();
+        if (auto* sp = dynamic_cast<widget::Sprite*>(w)) {
+            if (sp->filled) r.width *= mathf::clamp01(sp->fill_amount);
+            add(DrawnItem::Kind::Fill, w->game_object(), r, all, sp->color, {}, 0);
+        } else if (auto* l = dynamic_cast<widget::Label*>(w)) {
+            add(DrawnItem::Kind::Text, w->game_object(), r, all, l->color, internal::strip_tags(l->text), l->font_size);
+        }
+    }
+    for (Canvas* c : internal::root_canvases_in_order())
+        internal::walk_canvas(*c, [&](GameObject& g, const Rect& r, const Rect& clip) {
+            for (Graphic* gr : g.get_components<Graphic>()) {
+                if (!gr->enabled()) continue;
+                if (auto* im = dynamic_cast<const Image*>(gr))
+                    add(DrawnItem::Kind::Fill, g, filled_part(*im, r), clip, tinted(*gr), {}, 0);
+                else if (auto* t = dynamic_cast<const Text*>(gr))
+                    add(DrawnItem::Kind::Text, g, r, clip, tinted(*gr), internal::strip_tags(t->text), t->font_size);
+            }
+        });
+    return out;
+}
+
 void paint(::eng::Image& img) {
     if (img.empty()) return;
     Vec2 screen = screen_size();
     Painter p{img, screen, img.width / screen.x, img.height / screen.y};
+    // The same layers, bottom to top, as the pointer meets them top to bottom: the widget kit, the
+    // engine canvases, the immediate GUI.
+    paint_widgets(p);
     for (Canvas* c : internal::root_canvases_in_order())
         internal::walk_canvas(*c, [&](GameObject& g, const Rect& r, const Rect& clip) { paint_object(p, g, r, clip); });
-    paint_widgets(p);
     paint_gui(p);
 }
 

@@ -231,11 +231,39 @@ void internal::walk_canvas(Canvas& c, const std::function<void(GameObject&, cons
     walk_node(c.game_object(), Rect{0, 0, s.x, s.y}, fn);
 }
 
+// Drawing order of the widget kit: by depth, where a widget draws at least as high as every widget
+// above it in the hierarchy, so a child is never hidden under its own parent's sprite; equal depths
+// go in hierarchy order (a parent before its children, siblings in order, roots as first met).
 std::vector<widget::Widget*> internal::widgets_in_order() {
+    struct Entry {
+        widget::Widget* w;
+        int depth;
+        std::vector<int> path;  // root rank, then sibling indices down to the widget's object
+    };
+    std::vector<Entry> entries;
+    std::vector<const Transform*> roots;
+    for (widget::Widget* w : find_objects_of_type<widget::Widget>(false)) {
+        if (!w->enabled()) continue;
+        Entry e{w, w->depth, {}};
+        const Transform* t = &w->transform();
+        for (; t->parent(); t = t->parent()) {
+            e.path.push_back(t->sibling_index());
+            for (widget::Widget* above : t->parent()->game_object().get_components<widget::Widget>())
+                e.depth = std::max(e.depth, above->depth);
+        }
+        auto root = std::find(roots.begin(), roots.end(), t);
+        if (root == roots.end()) root = roots.insert(roots.end(), t);
+        e.path.push_back(static_cast<int>(root - roots.begin()));
+        std::reverse(e.path.begin(), e.path.end());
+        entries.push_back(std::move(e));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.path < b.path;
+    });
     std::vector<widget::Widget*> out;
-    for (widget::Widget* w : find_objects_of_type<widget::Widget>(false))
-        if (w->enabled()) out.push_back(w);
-    std::stable_sort(out.begin(), out.end(), [](widget::Widget* a, widget::Widget* b) { return a->depth < b->depth; });
+    out.reserve(entries.size());
+    for (const Entry& e : entries) out.push_back(e.w);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -53,9 +54,24 @@ enum PointerPhase { kPointerDown = 0, kPointerMoved = 1, kPointerUp = 2, kPointe
 bool handle_pointer(Vec2 screen, int phase);
 bool pointer_over_ui(Vec2 screen);
 
-// Draws every visible canvas, the widget kit and the last immediate GUI pass into a picture, scaled
+// Draws the widget kit, every visible canvas and the last immediate GUI pass into a picture, scaled
 // from the screen size to the picture's size. Screen captures call it as an overlay painter.
 void paint(::eng::Image& img);
+
+// What paint draws of the widget kit and the canvases, bottom to top (the immediate GUI's pass is
+// gui::last_pass()): one item per visible sprite, image, label or text, so tests can read a screen's
+// layout as a player sees it.
+struct DrawnItem {
+    enum class Kind { Fill, Text };
+    Kind kind = Kind::Fill;
+    Ref<GameObject> object;
+    Rect rect;          // screen pixels, bottom-left origin; a filled image or sprite: its drawn part
+    Rect clip;          // what a scroll view leaves visible of it (the screen when nothing clips)
+    Color color;
+    std::string text;   // Text: rich-text tags removed
+    int font_size = 0;
+};
+std::vector<DrawnItem> drawn_items();
 
 }  // namespace ui
 

@@ -28,7 +28,7 @@ class Widget : public Behaviour {
 public:
     Color color = Color::white();
     int width = 100, height = 100;
-    int depth = 0;  // higher draws above lower
+    int depth = 0;  // higher draws above lower; a child draws at least as high as its parent, above it
     Vec2 pivot{0.5f, 0.5f};
     float alpha() const { return color.a; }
     void set_alpha(float a) { color.a = a; }

@@ -66,7 +66,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> MPObjekty;  // [4] while the online lobby is open
     bool odpocet = false;
     float cas = 0;
-    float cas2 = 30;  // seconds left to choose a room
+    float cas2 = 30;  // seconds left to choose a room (bound field; `cas` is another, unrelated timer)
     std::vector<eng::Ref<eng::GameObject>> reklamy;  // tagged "zeranoads", "druvell", "tarvish"
     eng::Ref<eng::GameObject> daily;
     std::vector<eng::Ref<eng::GameObject>> mapy;  // map pages
@@ -91,8 +91,10 @@ public:
     void prev();
     void ToggleVIP();
     void OnHumanDinoSwitchClicked();
-    void updateLabel();  // the experience rule
-    void UpdateLabel();  // the lock display
+    // Near-twins, both bound (delayed calls by name, "updateLabel" every 0.5 s and "UpdateLabel" every
+    // 1 s), so both names stay; they differ only in the first letter's case.
+    void updateLabel();  // the experience rule: xp slider, level-ups, the level label
+    void UpdateLabel();  // the lock display of the current entry
 
     void ActivateSelectedDino();
     void UpdateVIP(bool vip);
@@ -108,10 +110,10 @@ public:
 
     // Flow handlers.
     void Play();
-    void play2();
+    void play2();  // delayed call by name: the main panels come back (after the online entry)
     void back();
     void backLobby();
-    void play3();
+    void play3();  // delayed call by name: the first panel and the daily reward come back (after back)
     void playMP();
     void LoadLevel(eng::GameObject* button);
     void dalsimapy();
@@ -134,8 +136,8 @@ public:
     void google();
     void moregames();
     void learnMore();
-    void SbiratData();
-    void SbiratData2();
+    void SbiratData();   // UI binding: asks for the data-collection permissions
+    void SbiratData2();  // UI binding: starts the data collection (both names are bound)
     void vypnoutSbiraniDat();
     void vypnoutDataOkno();
     void zobrazitOkno() {}

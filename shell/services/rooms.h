@@ -1,14 +1,16 @@
 // The room service as the game sees it: the client's connection, the local player's creature and
 // properties, and the networked views. Provided by the online subsystem; the null object is a client
-// that never connects (single-player), owns no view and publishes nothing.
+// that never connects (single-player), owns no view, publishes nothing, and runs a call meant for every
+// client on this one only.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
+class Component;
 class GameObject;
-}
+}  // namespace eng
 
 namespace shell {
 
@@ -29,6 +31,8 @@ public:
     virtual eng::GameObject* local_creature() const = 0;           // the local player's body once spawned
     virtual bool owns_view(const eng::GameObject& g) const = 0;    // this client owns g's networked view
     virtual void destroy_food(eng::GameObject& food) = 0;          // removes a food item for every client
+    // A remote call by method name to c's copies on every client, this one included, kept for late joiners.
+    virtual void call_all_buffered(eng::Component& c, std::string_view method) = 0;
     // Publishes a property of the local player; false when there is no room service to publish to.
     virtual bool set_player_property(std::string_view key, std::string_view value) = 0;
 };

@@ -1,9 +1,6 @@
-#include <gtest/gtest.h>
-
-#include "app/services.h"
-#include "freeroam/register.h"
 #include "freeroam/world/humans.h"
 #include "freeroam/world/switches.h"
+#include "fresh_world.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -14,19 +11,10 @@ using namespace eng;
 
 namespace {
 
-struct LifeTest : ::testing::Test {
+struct LifeTest : test_support::FreshWorld {
     void SetUp() override {
-        dino::register_modules();
-        freeroam::register_types();
-        Engine::reset();
-        log::clear();
-        log::set_echo(false);
-        prefs::delete_all();
+        FreshWorld::SetUp();
         prefs::set_int("single", 1);
-    }
-    void TearDown() override {
-        Engine::reset();
-        log::set_echo(true);
     }
     static void run(double seconds) { Engine::run_for(seconds, 0.02f); }
 };

@@ -1,9 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "app/services.h"
-#include "freeroam/register.h"
+#include "fresh_world.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -13,21 +10,12 @@ using namespace eng;
 
 namespace {
 
-struct MapsTest : ::testing::TestWithParam<std::string> {
+struct MapsTest : test_support::FreshWorld, ::testing::WithParamInterface<std::string> {
     void SetUp() override {
-        dino::register_modules();
-        freeroam::register_types();
-        Engine::reset();
-        log::clear();
-        log::set_echo(false);
-        prefs::delete_all();
+        FreshWorld::SetUp();
         prefs::set_int("single", 1);
         prefs::set_string("male", "Humans/Male3");
         prefs::set_string("female", "Humans/Female3");
-    }
-    void TearDown() override {
-        Engine::reset();
-        log::set_echo(true);
     }
 };
 

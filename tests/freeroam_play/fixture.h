@@ -1,26 +1,17 @@
 // Shared set-up for the free-roam play tests: every module and game type registered, the game's own
 // assets, an empty preference store, and a map session on the test map "TestHra" with a chosen creature.
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "app/services.h"
 #include "freeroam/player/kozaskript.h"
 #include "freeroam/player/player_movement.h"
 #include "freeroam/player/stamina.h"
-#include "freeroam/register.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "fresh_world.h"
 #include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/scenes.h"
 #include "platform/ui.h"
 #include "shell/game_controller.h"
 #include "shell/localization.h"
 #include "shell/notifications.h"
-#include "shell/register.h"
 #include "shell/scene_prefabs.h"
 
 namespace freeroam_test {
@@ -28,34 +19,18 @@ namespace fs = std::filesystem;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-struct PlayTest : ::testing::Test {
+struct PlayTest : test_support::FreshWorld {
     fs::path dir;
     eng::Ref<RUzi::Skripty::GameController> gc;
 
     void SetUp() override {
-        dino::register_modules();
-        shell::register_types();
-        freeroam::register_types();
-        static int n = 0;
-        dir = fs::temp_directory_path() / ("dino-freeroam-" + std::to_string(getpid()) + "-" + std::to_string(++n));
-        fs::remove_all(dir);
-        eng::Resources::set_root(DINO_SOURCE_ASSETS);
-        eng::Resources::clear_cache();
+        dir = own_folder("dino-freeroam");
         eng::data_dir::set(dir);
-        eng::prefs::close();
+        enter_fresh_world();
         eng::prefs::open(dir / "prefs.sqlite");
-        eng::device::restore_defaults();
-        eng::device::set_language(eng::device::Language::English);
-        eng::Engine::reset();
-        eng::log::set_echo(false);
-        eng::log::clear();
     }
     void TearDown() override {
-        eng::Time::set_time_scale(1);
-        eng::Engine::reset();
-        eng::prefs::close();
-        eng::device::restore_defaults();
-        eng::log::set_echo(true);
+        leave_world();
         fs::remove_all(dir);
     }
 

@@ -1,12 +1,9 @@
 // A small world for the free-roam world tests: every module registered, the game's assets, a
 // ground, and a creature stand-in (tagged "Player", with a character controller).
 #pragma once
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "app/services.h"
-#include "freeroam/register.h"
+#include "fresh_world.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
@@ -18,22 +15,12 @@ namespace world_test {
 
 constexpr float kFrame = 0.02f;  // one fixed step per frame
 
-struct WorldTest : ::testing::Test {
+struct WorldTest : test_support::FreshWorld {
     void SetUp() override {
-        dino::register_modules();
-        freeroam::register_types();
-        eng::Resources::set_root(DINO_SOURCE_ASSETS);
-        eng::Engine::reset();
-        eng::prefs::delete_all();
+        FreshWorld::SetUp();
         eng::prefs::set_int("single", 1);
         eng::prefs::set_int("sound", 1);
         eng::audio::clear_played();
-        eng::log::clear();
-        eng::log::set_echo(false);
-    }
-    void TearDown() override {
-        eng::Engine::reset();
-        eng::log::set_echo(true);
     }
 
     static eng::GameObject& ground() {

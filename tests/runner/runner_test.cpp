@@ -1,9 +1,12 @@
 // The runner as a user drives it: real scripts, the real binary, exit codes and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "app/commands.h"
 #include "app/runner.h"
 #include "run_dino.h"
 
@@ -211,6 +214,23 @@ until playing /Chime true within 0.5
         EXPECT_EQ(r.code, 1) << c.script << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
     }
+}
+
+// Groups add rows from their own files; two rows with the same words and the same number of
+// arguments would make one of them unreachable.
+TEST(Runner, EveryRowOfTheCommandTablesIsReachable) {
+    std::set<std::pair<std::string, size_t>> seen;
+    for (const dino::CommandRow& r : dino::command_rows())
+        EXPECT_TRUE(seen.insert({std::string(r.words), r.args.size()}).second) << r.words;
+    seen.clear();
+    for (const dino::CheckRow& r : dino::check_rows())
+        EXPECT_TRUE(seen.insert({std::string(r.words), r.args.size()}).second) << r.words;
+    for (const char* word : {"wait", "frames", "key", "down", "up", "hold", "axis", "button", "pointer", "click",
+                             "gui", "type", "slide", "pref", "load", "app", "screenshot", "dump", "quit", "expect",
+                             "until"})
+        EXPECT_TRUE(std::any_of(dino::command_rows().begin(), dino::command_rows().end(),
+                                [&](const dino::CommandRow& r) { return r.words == word; }))
+            << word;
 }
 
 TEST(Runner, ScriptTokens) {

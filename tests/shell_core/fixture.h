@@ -2,19 +2,11 @@
 // copy of the game's assets (so a test can add a creature of its own), an empty preference store and
 // a data folder of the test's own.
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include "app/services.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/scenes.h"
+#include "fresh_world.h"
 #include "shell/game_controller.h"
-#include "shell/register.h"
 #include "shell/scene_prefabs.h"
 
 namespace shell_test {
@@ -22,35 +14,18 @@ namespace fs = std::filesystem;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-struct ShellTest : ::testing::Test {
+struct ShellTest : test_support::FreshWorld {
     fs::path dir;
 
     void SetUp() override {
-        dino::register_modules();
-        shell::register_types();
-        static int n = 0;
-        dir = fs::temp_directory_path() / ("dino-shell-" + std::to_string(getpid()) + "-" + std::to_string(++n));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = own_folder("dino-shell");
         fs::copy(DINO_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
         fs::create_directories(dir / "assets/resources/Characters");
-        eng::Resources::set_root(dir / "assets");
-        eng::Resources::clear_cache();
         eng::data_dir::set(dir / "data");
-        eng::prefs::close();
-        eng::device::restore_defaults();
-        eng::device::set_language(eng::device::Language::English);
-        eng::Engine::reset();
-        eng::log::set_echo(false);
-        eng::log::clear();
+        enter_fresh_world(dir / "assets");
     }
     void TearDown() override {
-        eng::Engine::reset();
-        eng::Resources::set_root(DINO_SOURCE_ASSETS);
-        eng::Resources::clear_cache();
-        eng::prefs::close();
-        eng::device::restore_defaults();
-        eng::log::set_echo(true);
+        leave_world();
         fs::remove_all(dir);
     }
 

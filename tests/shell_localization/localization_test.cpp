@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 
+#include "fresh_world.h"
 #include "platform/describe.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -29,25 +30,11 @@ struct Ear : Behaviour {
     static void describe(TypeBuilder<Ear>& t) { t.name("Test.Ear").method("OnLanguageChange", &Ear::OnLanguageChange); }
 };
 
-struct Localization : ::testing::Test {
+// An empty in-memory store (a fresh installation) and English as the device language.
+struct Localization : test_support::FreshWorld {
     void SetUp() override {
-        eng::register_ui_module();
-        shell::register_localization_types();
+        FreshWorld::SetUp();
         register_type<Ear>();
-        Resources::set_root(DINO_SOURCE_ASSETS);
-        prefs::close();  // an empty in-memory store: a fresh installation
-        dev::restore_defaults();
-        dev::set_language(dev::Language::English);
-        Engine::reset();
-        log::set_echo(false);
-        log::clear();
-    }
-    void TearDown() override {
-        Engine::reset();
-        Resources::set_root(DINO_SOURCE_ASSETS);
-        dev::restore_defaults();
-        prefs::close();
-        log::set_echo(true);
     }
     static LocalizationManager& texts() { return LocalizationManager::Instance(); }
 };

@@ -1,42 +1,17 @@
 // The main menu tests: every module and game type registered, an empty preference store, and the real
 // "menu" scene loaded into a fresh world.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "app/services.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/scenes.h"
+#include "fresh_world.h"
 #include "platform/ui.h"
 #include "shell/menu/menuskript.h"
-#include "shell/register.h"
 
 namespace menu_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-struct MenuTest : ::testing::Test {
-    void SetUp() override {
-        dino::register_modules();
-        shell::register_types();
-        eng::Resources::set_root(DINO_SOURCE_ASSETS);
-        eng::Resources::clear_cache();
-        eng::prefs::close();
-        eng::device::restore_defaults();
-        eng::device::set_language(eng::device::Language::English);
-        eng::Engine::reset();
-        eng::log::set_echo(false);
-        eng::log::clear();
-    }
-    void TearDown() override {
-        eng::Engine::reset();
-        eng::prefs::close();
-        eng::device::restore_defaults();
-        eng::log::set_echo(true);
-    }
+struct MenuTest : test_support::FreshWorld {
 
     // Loads the menu scene (or another) and runs a first frame; returns its controller.
     menuskript* load(const char* scene = "menu") {

@@ -196,7 +196,7 @@ TEST_F(MenuTest, RateWindowOpensAboveThirtyFiveHundred) {
         load();
         EXPECT_EQ(active("/MenuUI/RateWindow"), shown) << skore;
         if (shown) {
-            EXPECT_EQ(text("/MenuUI/MainPanelHolder/MainPanel/BestScore/Label"), "Best score: 3,501");
+            EXPECT_EQ(text("/MenuUI/BestRow/Best"), "Best score: 3,501");
         }
     }
     menuskript* m = eng::find_object_of_type<menuskript>();

@@ -1,0 +1,40 @@
+// Reading a screen's layout as a player sees it, from what a screenshot draws: the texts and the
+// controls that can be clicked, minus whatever lies under a full-screen cover drawn above it. Each
+// check returns one line per fault, naming the objects by path, so a test prints them all at once.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace dino_test {
+
+struct SeenControl {
+    eng::GameObject* object = nullptr;
+    std::string path;   // "/MenuUI/MainPanelHolder/MainPanel/Play"
+    eng::Rect rect;     // screen pixels
+    bool is_text = false;
+    std::string text;   // texts only
+    int font_size = 0;  // texts only
+};
+
+// The visible texts (non-empty) and clickable controls (widget-kit buttons and toggles, canvas buttons,
+// toggles and sliders) on screen now, bottom to top. A full-screen opaque fill hides everything drawn
+// before it; the cover itself (a backdrop, whether or not it takes clicks) is not a control.
+std::vector<SeenControl> seen_controls();
+
+// Pairs of controls whose rectangles overlap where neither object lies inside the other.
+std::vector<std::string> overlapping(const std::vector<SeenControl>& controls);
+// Texts that do not fit their rectangle at the size a screenshot draws them.
+std::vector<std::string> not_fitting(const std::vector<SeenControl>& controls);
+// Controls reaching past the screen's edges.
+std::vector<std::string> off_screen(const std::vector<SeenControl>& controls);
+// All three at once.
+std::vector<std::string> layout_faults(const std::vector<SeenControl>& controls);
+
+std::string path_of(const eng::GameObject& g);
+// The first text drawn on the object or below it (a button's caption as the screenshot shows it).
+std::string caption_of(const eng::GameObject& g, const std::vector<SeenControl>& controls);
+
+}  // namespace dino_test
