@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "platform/describe/type_info.h"
 #include "platform/engine.h"
@@ -75,8 +76,17 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (j.is_number_integer()) { v = j.get<long long>() != 0; return true; }
             return false;
         } else if constexpr (std::is_integral_v<T>) {
+            // A number the field cannot hold is a bad value, not one cut to fit.
+            if (j.is_number_unsigned()) {
+                auto u = j.get<unsigned long long>();
+                if (!std::in_range<T>(u)) return false;
+                v = static_cast<T>(u);
+                return true;
+            }
             if (!j.is_number_integer()) return false;
-            v = static_cast<T>(j.get<long long>());
+            long long x = j.get<long long>();
+            if (!std::in_range<T>(x)) return false;
+            v = static_cast<T>(x);
             return true;
         } else {
             if (!j.is_number()) return false;
@@ -102,7 +112,20 @@ struct Codec<std::string> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool load(E& v, const json& j, LoadContext&) {
-        if (j.is_number_integer()) { v = static_cast<E>(j.get<long long>()); return true; }
+        if (j.is_number_integer()) {
+            // A number names a value only when it is one of the named values (or, without names, fits).
+            if (j.is_number_unsigned() && j.get<unsigned long long>() > 0x7fffffffffffffffull) return false;
+            long long x = j.get<long long>();
+            const auto& names = EnumNames<E>::names;
+            if (names.empty()) {
+                if (!std::in_range<std::underlying_type_t<E>>(x)) return false;
+                v = static_cast<E>(x);
+                return true;
+            }
+            for (auto& [n, e] : names)
+                if (static_cast<long long>(e) == x) { v = e; return true; }
+            return false;
+        }
         if (j.is_string())
             for (auto& [n, e] : EnumNames<E>::names)
                 if (n == j.get<std::string>()) { v = e; return true; }

@@ -197,7 +197,8 @@ struct Builder {
         }
         if (o.contains("layer")) {
             const json& l = o["layer"];
-            int layer = l.is_number_integer() ? static_cast<int>(l.get<long long>())
+            int layer = l.is_number_unsigned() ? (l.get<unsigned long long>() <= 31 ? static_cast<int>(l.get<long long>()) : -1)
+                        : l.is_number_integer() ? -1
                         : l.is_string()        ? layers::from_name(l.get<std::string>())
                                                : -1;
             if (layer < 0 || layer > 31) ctx.fail("unknown layer " + brief(l));

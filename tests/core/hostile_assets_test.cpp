@@ -21,7 +21,10 @@ struct Spawner : Behaviour {
         }
     }
     static void describe(TypeBuilder<Spawner>& t) {
-        t.name("Test.Spawner").field("template", &Spawner::template_path).field("copy_of", &Spawner::copy_of);
+        t.name("Test.Spawner")
+            .field("template", &Spawner::template_path)
+            .field("copy_of", &Spawner::copy_of)
+            .field("copies", &Spawner::copies);
     }
 };
 
@@ -125,6 +128,21 @@ TEST_F(HostileAssets, TemplateWhoseCopyInstantiatesItAgainIsRefused) {
     EXPECT_TRUE(log::contains("resources/Hostile/Spawner: refusing to instantiate it from Spawner(Clone) "
                               "(Test.Spawner), a copy of it"));
     EXPECT_EQ(objects(), 1u);
+}
+
+// A number a field cannot hold is a bad value, never one cut to fit (4294967297 is not 1).
+TEST_F(HostileAssets, IntegerThatTheFieldCannotHoldIsABadValue) {
+    const char* values[] = {"4294967297", "99999999999", "-2147483649", "18446744073709551615"};
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        Engine::reset();
+        log::clear();
+        auto roots = build(std::string(R"({"objects": [{"name": "S", "components": [{"type": "Test.Spawner", "copies": )") +
+                           v + "}]}]}");
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->get_component<Spawner>()->copies, 2);
+        EXPECT_TRUE(log::contains(std::string("fixture.json: object 'S': bad value for Test.Spawner.copies: ") + v));
+    }
 }
 
 }  // namespace
