@@ -50,7 +50,7 @@ fuzz_all() {
     local work="$out/$name" execs found first
     execs=$(grep -oE '^#[0-9]+' "$work/log" | tail -1 | tr -d '#')
     found=$(find "$work/findings" -type f | wc -l)
-    first=$(grep -m1 -E 'ERROR: |fuzz oracle failed|SUMMARY: ' "$work/log" | cut -c1-90 || true)
+    first=$(find "$work/findings" -type f | sort | head -1)
     printf '%-12s %12s %8s  %s\n' "$name" "${execs:-0}" "$found" "$first"
     [ "$found" -eq 0 ] || failed=1
   done
