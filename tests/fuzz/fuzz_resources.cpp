@@ -18,6 +18,13 @@ using namespace eng;
 
 namespace {
 
+constexpr int kSecretWidth = 7, kSecretHeight = 5;
+
+void never_the_secret(const Texture* t) {
+    fuzz::check(!t || !t->has_pixels() || t->width() != kSecretWidth || t->height() != kSecretHeight,
+                "a texture read an image outside the resources folder");
+}
+
 template <class T>
 std::shared_ptr<T> load(const std::string& text) {
     const auto dir = fuzz::scratch() / "resources" / "Fuzz";
@@ -40,9 +47,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A texture's or sprite's image lies beside the file; give it one to find.
     const auto dir = fuzz::scratch() / "resources" / "Fuzz";
     std::filesystem::create_directories(dir);
-    auto png = Image(4, 3, Color(0, 1, 0, 1)).encode_png();
-    std::ofstream(dir / "image.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                             static_cast<std::streamsize>(png.size()));
+    auto write_png = [](const std::filesystem::path& p, int w, int h) {
+        auto png = Image(w, h, Color(0, 1, 0, 1)).encode_png();
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                 static_cast<std::streamsize>(png.size()));
+    };
+    write_png(dir / "image.png", 4, 3);
+    // An image outside the resources folder, reachable by "../../secret.png" or through a symlink: no
+    // texture may ever show its size.
+    write_png(fuzz::scratch() / "secret.png", kSecretWidth, kSecretHeight);
+    std::error_code ec;
+    std::filesystem::create_symlink(fuzz::scratch() / "secret.png", dir / "link.png", ec);
     return 0;
 }
 
@@ -64,9 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 5: load<BakedNavMesh>(text); break;
         case 6: load<CollisionMesh>(text); break;
         case 7:
-            if (auto t = load<Texture>(text)) (void)t->pixel(t->width() / 2, t->height() / 2);
+            if (auto t = load<Texture>(text)) {
+                (void)t->pixel(t->width() / 2, t->height() / 2);
+                never_the_secret(t.get());
+            }
             break;
-        case 8: load<Sprite>(text); break;
+        case 8:
+            if (auto sp = load<Sprite>(text)) never_the_secret(sp->texture.get());
+            break;
         case 9: load<gui::Skin>(text); break;
         default: load<AudioClip>(text); break;
     }
