@@ -25,6 +25,7 @@ const std::vector<CommandGroup>& groups() {
         input_commands_group(),
         ui_commands_group(),
         audio_commands_group(),
+        room_commands_group(),
     };
     return all;
 }

@@ -101,5 +101,6 @@ CommandGroup run_commands_group();    // app/commands_run.cpp: time, scenes, pre
 CommandGroup input_commands_group();  // app/commands_input.cpp: keys, axes, buttons, pointer
 CommandGroup ui_commands_group();     // app/commands_ui.cpp: click, gui, type, slide, texts
 CommandGroup audio_commands_group();  // app/commands_audio.cpp: what is playing
+CommandGroup room_commands_group();   // app/commands_room.cpp: the room service, say
 
 }  // namespace dino

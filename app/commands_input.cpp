@@ -1,4 +1,4 @@
-// Input as a player gives it: keys, virtual axes and buttons, the primary pointer.
+// Input as a player gives it: keys, virtual axes and buttons, the primary pointer, mouse clicks.
 #include <algorithm>
 
 #include "app/commands.h"
@@ -51,10 +51,30 @@ CommandGroup input_commands_group() {
              r.step();
              return kOk;
          }},
+        // The pointer on an object: a control's centre, else its position through the main camera.
+        {"pointer at", {word("PATH"), choice("down|move|up")},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.pointer || !r.services.screen_point) return not_available(c);
+             std::string why;
+             auto at = r.services.screen_point(c.values[0].text, why);
+             if (!at) return fail(c, "an object on the screen at " + c.values[0].text, why);
+             r.services.pointer(*at, c.values[1].choice);
+             r.step();
+             return kOk;
+         }},
         {"pointer", {real("X"), real("Y"), choice("down|move|up")},
          [](const Command& c, const Runner& r) {
              if (!r.services.pointer) return not_available(c);
              r.services.pointer({c.values[0].real, c.values[1].real}, c.values[2].choice);
+             r.step();
+             return kOk;
+         }},
+        // A click of the right (1) or middle (2) mouse button: down in the next frame, up in the one after.
+        {"mouse", {choice("1|2")},
+         [](const Command& c, const Runner& r) {
+             if (!r.services.press_mouse) return not_available(c);
+             r.services.press_mouse(c.values[0].choice + 1);
+             r.step();
              r.step();
              return kOk;
          }},

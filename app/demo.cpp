@@ -38,7 +38,14 @@ void watch_sessions() {
 }
 }  // namespace
 
-int demo(const RunOptions& opts) {
+int battle_demo(const RunOptions& opts);
+
+int demo(const RunOptions& opts, const std::string& job) {
+    if (job == "battle") return battle_demo(opts);
+    if (!job.empty() && job != "freeroam") {
+        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle or online)\n", job.c_str());
+        return kBadInput;
+    }
     RunOptions o = opts;
     o.quiet = true;
     std::filesystem::path script = (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo.txt";

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "app/room_setup.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
@@ -19,12 +20,20 @@ int main(int argc, char** argv) {
         a->add_option("--max-seconds", o.max_seconds, "how long a run without script lasts");
         a->add_flag("--dev", o.dev, "a development build");
         a->add_flag("--quiet", o.quiet, "keep the log off the terminal");
+        a->add_option("--room", o.room, "the room server: local (in-process) or HOST:PORT");
     };
     add_run(&app);
     CLI::App* run = app.add_subcommand("run", "run the game (the default)");
     add_run(run);
     CLI::App* demo = app.add_subcommand("demo", "boot and play the game through a built-in script");
     add_common(demo);
+    std::string job;
+    demo->add_option("job", job, "what to play: freeroam (the default), battle, or online (a room server and two players)");
+    dino::RoomdOptions rd;
+    CLI::App* roomd = app.add_subcommand("roomd", "serve rooms over UDP (anyone reaching the port can join)");
+    roomd->add_option("--port", rd.port, "UDP port; 0 picks a free one")->check(CLI::Range(0, 65535));
+    roomd->add_option("--bind", rd.bind, "address to listen on (127.0.0.1 by default)");
+    roomd->add_option("--stats", rd.stats_every, "print the counters every S seconds")->check(CLI::Range(0.0, 86400.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -34,6 +43,8 @@ int main(int argc, char** argv) {
     o.script = script;
     o.data_dir = data;
     o.assets = assets;
-    if (demo->parsed()) return dino::demo(o);
+    if (roomd->parsed()) return dino::roomd(rd);
+    if (demo->parsed() && job == "online") return dino::demo_online(o);
+    if (demo->parsed()) return dino::demo(o, job);
     return dino::run(o);
 }

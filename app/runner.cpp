@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include "app/room_setup.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -66,6 +68,10 @@ int run(const RunOptions& o) {
         cmds = std::move(*parsed);
     }
     boot(o);
+    if (std::string err; !setup_room(o.room, err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return kBadInput;
+    }
     if (scenes::count_in_build() == 0) {
         std::fprintf(stderr, "the build list has no scenes\n");
         return kBadInput;

@@ -16,6 +16,7 @@ struct RunOptions {
     double max_seconds = -1;  // a cap for runs without a script; < 0 means 10 s
     bool dev = false;
     bool quiet = false;
+    std::string room;  // "local", HOST:PORT, or empty for assets/settings.json's choice
     std::filesystem::path shots_dir;  // where bare screenshot names go; empty: the data folder
 };
 
@@ -58,6 +59,9 @@ void boot(const RunOptions& o);
 int run_commands(const std::vector<Command>& cmds, const RunOptions& o);
 // Whole run as the command line asks for it.
 int run(const RunOptions& o);
-int demo(const RunOptions& o);
+// The main job: "freeroam" (the default) or "battle".
+int demo(const RunOptions& o, const std::string& job = "");
+// A room server and two scripted players as processes on loopback, with one timeline.
+int demo_online(const RunOptions& o);
 
 }  // namespace dino

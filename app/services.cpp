@@ -8,11 +8,16 @@
 #include "platform/audio.h"
 #include "platform/camera_rig.h"
 #include "platform/device.h"
+#include "platform/floating_text.h"
+#include "platform/ik.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/pointer_events.h"
 #include "platform/rendering.h"
+#include "platform/room.h"
 #include "platform/spline.h"
+#include "platform/star_effect.h"
 #include "platform/ui.h"
 
 namespace dino {
@@ -37,6 +42,11 @@ void register_modules() {
     eng::register_rendering_module();
     eng::register_physics_module();
     eng::register_ui_module();
+    eng::register_pointer_events_module();
+    eng::register_ik_module();
+    eng::register_floating_text_module();
+    eng::register_star_effect_module();
+    room::register_room_module();
     register_game_types();
 
     Services& s = services();
@@ -47,8 +57,20 @@ void register_modules() {
     s.pointer = [](eng::Vec2 p, int phase) {
         eng::input::pointer(p.x, p.y, static_cast<eng::input::PointerPhase>(phase));
     };
+    s.press_mouse = [](int button) { eng::input::press_mouse_button(button); };
     // The UI reads the input module's primary pointer itself, so the runner's pointer goes to input only.
     s.click = [](const std::string& p, std::string& e) { return eng::ui::click(p, &e); };
+    s.screen_point = [](const std::string& p, std::string& why) -> std::optional<eng::Vec2> {
+        eng::GameObject* g = eng::ui::object_at(p, &why);
+        if (!g) return std::nullopt;
+        if (!g->active_in_hierarchy()) {
+            why = "object '" + p + "' is inactive";
+            return std::nullopt;
+        }
+        auto at = eng::ui::screen_point_of(*g);
+        if (!at) why = "object '" + p + "' is not on the screen (no main camera, or behind it)";
+        return at;
+    };
     s.press_gui = [](const std::string& l) { eng::ui::press_gui_button(l); };
     s.gui_seen = [](const std::string& l) { return eng::ui::gui_button_seen_last_pass(l); };
     s.type_text = [](const std::string& p, const std::string& t, std::string& e) {

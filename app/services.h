@@ -15,7 +15,11 @@ struct Services {
     std::function<bool(const std::string&, float)> set_axis;
     std::function<bool(const std::string&)> press_button;
     std::function<void(eng::Vec2, int phase)> pointer;            // 0 down, 1 move, 2 up
+    std::function<void(int button)> press_mouse;                  // 1 right, 2 middle: down next frame
     std::function<bool(const std::string& path, std::string& error)> click;
+    // Where an object is on the screen (a control's centre, else through the main camera); nullopt
+    // with a reason when there is no such object or it is not on the screen.
+    std::function<std::optional<eng::Vec2>(const std::string& path, std::string& why)> screen_point;
     std::function<void(const std::string& label)> press_gui;
     std::function<bool(const std::string& label)> gui_seen;       // the label was drawn in the last GUI pass
     std::function<bool(const std::string& path, const std::string& text, std::string& error)> type_text;

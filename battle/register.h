@@ -1,7 +1,6 @@
-// Registration of every battle-mode type.
+// Registers every battle type (components, state behaviours). Idempotent.
 #pragma once
 
 namespace battle {
-// The skin clone the menu lists. Idempotent.
 void register_types();
 }

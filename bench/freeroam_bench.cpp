@@ -56,7 +56,7 @@ void run_frames(benchmark::State& state, RUzi::Skripty::GameController* gc) {
     for (auto _ : state) {
         if (++frame % 30 == 0) eng::input::press_key("Space");
         eng::Engine::step(1.0f / 60);
-        kozaskript* k = gc->PlayerKozaskript();
+        kozaskript* k = dynamic_cast<kozaskript*>(gc->PlayerKozaskript());
         if (k && k->timer < 5) k->timer = 200;  // keep the session running
     }
 }

@@ -11,7 +11,8 @@
 // Each fixed step (0.02 s): colliders follow their transforms, bodies step, bodies write their pose
 // back to their transforms, then contacts are compared with the previous step and reported as
 // enter / stay / exit to every component of both objects (disabled ones too; destroyed ones never).
-// A pair reports only when at least one side moves (a rigid body or a character controller).
+// A pair reports only when at least one side moves (a rigid body or a character controller); two
+// kinematic bodies report only when one of them asks for it (Rigidbody::set_kinematic_contacts).
 // A collider whose object is destroyed drops out of its pairs without an exit call.
 #pragma once
 #include <cstdint>
@@ -160,6 +161,10 @@ public:
     void set_use_gravity(bool on);
     bool is_kinematic() const { return is_kinematic_; }
     void set_is_kinematic(bool on);  // a kinematic body follows its transform and pushes others
+    // Two kinematic bodies pass through each other unheard, unless one of them reports its contacts
+    // with other kinematic bodies (a creature's tail that meets a driving car). Off by default.
+    bool kinematic_contacts() const { return kinematic_contacts_; }
+    void set_kinematic_contacts(bool on) { kinematic_contacts_ = on; }
     uint32_t constraints() const { return constraints_; }
     void set_constraints(uint32_t c);
     bool freeze_rotation() const { return (constraints_ & kFreezeRotation) == kFreezeRotation; }
@@ -202,6 +207,7 @@ private:
     float angular_drag_ = 0.05f;
     bool use_gravity_ = true;
     bool is_kinematic_ = false;
+    bool kinematic_contacts_ = false;
     uint32_t constraints_ = kFreezeNone;
     mutable bool warned_ = false;
 };

@@ -15,9 +15,11 @@
 //   platform/ui/widgets.h    the retained widget kit
 //   platform/ui/gui.h        the immediate-mode GUI
 //   platform/ui/runner.h     the module, clicks and texts by path, GUI presses, pointer hits, painting
+//   platform/ui/taps.h       taps on world objects through the main camera (tap handlers)
 // 3D text and sprites in the world (TextMesh, SpriteRenderer) are in platform/rendering.h.
 #pragma once
 #include "platform/ui/controls.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/runner.h"
+#include "platform/ui/taps.h"
 #include "platform/ui/widgets.h"

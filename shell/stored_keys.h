@@ -93,6 +93,12 @@ inline constexpr IntKey sound{"sound"};
 inline constexpr IntKey language{"language"};
 inline constexpr IntKey language_chosen{"applicationLanguage1"};
 inline constexpr IntKey memory{"ram"};
+// The battle mode (persistent; owner: battle/stored_keys.h, which also names the families by id or
+// number: "zt_<item id>" owned copies, "zt_lev<item id>" upgrade level, "__level<n>" level n opened,
+// "StarCount:GroupID0LevelID<n>" best stars of level n).
+inline constexpr IntKey battle_coins{"zt_coins"};
+inline constexpr IntKey battle_level{"__level"};
+inline constexpr IntKey battle_play_count{"ztPlayCount"};
 // Per-session channels between the session and the world (owner: freeroam/world/links.h).
 inline constexpr IntKey attack_state{"utok"};
 inline constexpr IntKey pending_score{"SkoreDomy"};

@@ -7,7 +7,9 @@ Characters/<Name>            one per species of the menu (the menu's display obj
                              the menu object (the attack table's key) is the body: kozaskript,
                              Skripty.Player.PlayerMovement, Skripty.Player.Stamina, the animator, a
                              kinematic body with a capsule that meets what the creature runs into, and
-                             children for the three audio sources, the model and the "PlayerNinja" trigger.
+                             children for the three audio sources, the model, the "PlayerNinja" trigger
+                             and the tail: a kinematic body of its own that hears other kinematic bodies
+                             (driving cars), with its collider and `ocas`.
 Characters/Effects/Splash, Characters/Effects/Blast   the water and explosion effects (Partikly).
 Animators/Creature           the creature's animator controller.
 Sound/Creatures/*            footsteps, attacks, roar, food.
@@ -55,7 +57,8 @@ def creature(key, s, color):
     name = resource_name(key)
     height, radius = 2.0 * s, 0.55 * s
     ids = iter(range(1, 100))
-    root_id, body_id, anchor_id, model_id, head_id, steps_id, voice_id, roar_id, ninja_id = (next(ids) for _ in range(9))
+    root_id, body_id, anchor_id, model_id, head_id, steps_id, voice_id, roar_id, ninja_id, tail_id = (
+        next(ids) for _ in range(10))
     material = {"asset": "Materials/" + name}
     body = {
         "id": body_id, "name": key, "tag": "Player",
@@ -64,11 +67,10 @@ def creature(key, s, color):
             {"type": "CapsuleCollider", "center": r3([0, height / 2, 0]), "radius": round(radius + 0.1, 3),
              "height": round(height + 0.1, 3)},
             {"type": "Animator", "controller": {"asset": "Animators/Creature"}},
-            {"type": "kozaskript", "cameraDistance": round(4 + 3 * s, 2), "gravity": 2,
+            {"type": "kozaskript", "gravity": 2,
              "attackIcon": "attack_" + name,
              "klipy": [{"asset": "Sound/Creatures/Eat"}],
              "Partikly": [{"asset": "Characters/Effects/Splash"}, {"asset": "Characters/Effects/Blast"}],
-             "explosionRadius": round(max(2.0, 1.6 * s + 0.8), 2),
              "footStepKlipy": [{"asset": "Sound/Creatures/Step1"}, {"asset": "Sound/Creatures/Step2"}],
              "dupaniAudioSource": {"object": steps_id, "component": "AudioSource"},
              "utokAudioSource": {"object": voice_id, "component": "AudioSource"},
@@ -94,6 +96,7 @@ def creature(key, s, color):
             {"id": ninja_id, "name": "Presence", "tag": "PlayerNinja",
              "components": [{"type": "SphereCollider", "is_trigger": True, "center": r3([0, height / 2, 0]),
                              "radius": round(radius, 3)}]},
+            tail(tail_id, s, height, radius, material),
         ],
     }
     root = {
@@ -104,6 +107,21 @@ def creature(key, s, color):
                             "position": r3([0, height * 0.75, 0])}],
     }
     write("resources/Characters/" + name, {"kind": "template", "objects": [root]})
+
+
+def tail(tail_id, s, height, radius, material):
+    """The tail behind the model: untagged, so only `ocas` answers what it strikes; its own kinematic
+    body keeps its contacts apart from the creature's and lets it hear cars still on their paths."""
+    length = 2.0 * s
+    size = r3([radius * 0.7, radius * 0.6, length])
+    return {"id": tail_id, "name": "Tail", "position": r3([0, height * 0.35, -(radius * 2.25 + length / 2)]),
+            "components": [
+                {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False, "kinematic_contacts": True,
+                 "mass": round(5 * s, 3)},
+                {"type": "BoxCollider", "size": size},
+                {"type": "MeshRenderer", "box_size": size, "materials": [material]},
+                {"type": "ocas"},
+            ]}
 
 
 def effects():

@@ -87,6 +87,7 @@ def ragdoll(name, sex, top, bottom, skin):
 
 
 FOOD = {"kind": "template", "objects": [{"id": 1, "name": "CatMeal", "tag": "zradlo", "components": [
+    {"type": "RoomView", "observed": []},  # networked: instantiated over the room service by name
     {"type": "Rigidbody", "mass": 1, "constraints": 112},
     {"type": "SphereCollider", "radius": 0.3},
     {"type": "SphereCollider", "is_trigger": True, "radius": 1.0},

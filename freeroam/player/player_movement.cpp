@@ -11,6 +11,9 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "shell/game_controller.h"
+#include "shell/services.h"
+#include "shell/services/rooms.h"
+#include "shell/stored_keys.h"
 
 using namespace eng;
 
@@ -42,6 +45,11 @@ bool PlayerMovement::Approximately(Quat a, Quat b, float range) { return std::fa
 void PlayerMovement::start() {
     auto* gc = RUzi::Skripty::GameController::Instance();
     if (!gc || !gc->IsLevel()) return;
+    // Online, another client's creature moves by its owner's stream, not by this client's stick.
+    if (shell::keys::online() && !shell::service<shell::Rooms>().owns_view(game_object())) {
+        set_enabled(false);
+        return;
+    }
 
     characterController = get_component_in_parent<CharacterController>(true);
     if (GameObject* rig = find_with_tag("CameraRig")) {

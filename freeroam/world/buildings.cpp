@@ -121,8 +121,7 @@ void Destrukce_domu::Kill() {
     log::info("building collapsed: " + game_object().name());
     retire_emitter();
     freeroam::world::add_pending_score(Skore * 4);
-    // The explosion source only served the copies; it would otherwise stay in the world for good.
-    if (vybuch) destroy(vybuch.get());
+    // The explosion source stays where it went off: a spent effect, left in the world as it is.
     if (shell::keys::single_player()) destroy(&game_object());
     else freeroam::world::call_all_buffered(*this, "KillMP");
 }

@@ -81,8 +81,12 @@ void explozeAuta::KillMP() {
 
 void explozeAuta::TailKnock(GameObject& car) {
     if (auto* f = car.get_component<SplineFollower>()) f->clear_spline();
-    // A car still driving is kinematic: the push does nothing to it then.
-    if (auto* rb = car.get_component<Rigidbody>()) rb->add_force(kKnockUp);
+    // A car still driving is kinematic and would take no push: the blow frees it first, as running
+    // into it does, so the tail knocks it up.
+    if (auto* rb = car.get_component<Rigidbody>()) {
+        rb->set_is_kinematic(false);
+        rb->add_force(kKnockUp);
+    }
     if (auto* a = car.get_component<AudioSource>()) a->play();
     car.set_tag("wood");
 }
@@ -114,10 +118,14 @@ void ocas::on_collision_enter(const Collision& c) {
                                 : InstantiateFromResources::InstantiateFemaleRagdoll(at, Quat::identity());
         if (auto* a = other->get_component<AudioSource>()) a->play();
         if (doll) destroy(doll, 4.0f);
+        log::info("human struck by a tail: " + other->name());
         if (auto* k = other->get_component<vypniPostavu>()) k->vypni();
         return;
     }
-    if (other->compare_tag("auto")) explozeAuta::TailKnock(*other);
+    if (other->compare_tag("auto")) {
+        log::info("car knocked up by a tail: " + other->name());
+        explozeAuta::TailKnock(*other);
+    }
 }
 
 void ocas::describe(TypeBuilder<ocas>& t) { t.name("ocas").field("ragdoly", &ocas::ragdoly); }

@@ -33,8 +33,8 @@ public:
     void autoMP();  // remote call "autoMP": the knock-up
     void KillMP();  // remote call "KillMP": the explosion
 
-    // What a tail strike does to a car: clears its path (the follower stays on), pushes it up, plays
-    // its sound and retags it "wood".
+    // What a tail strike does to a car: clears its path (the follower stays on), frees its body and
+    // pushes it up, plays its sound and retags it "wood".
     static void TailKnock(eng::GameObject& car);
 
     static void describe(eng::TypeBuilder<explozeAuta>& t);

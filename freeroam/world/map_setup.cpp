@@ -126,6 +126,14 @@ void SpawnController::describe(TypeBuilder<SpawnController>& t) {
 // ---------------------------------------------------------------------------------------------
 // FPS
 
+int FPS::whole_frame_rate(int frames, double seconds) {
+    if (!(seconds > 0) || frames <= 0) return 0;
+    // Frame times add up with rounding errors: 120 frames of 1/60 s come to a hair over 2 s, and a
+    // plain whole part would read 59, or 4 at exactly 5 frames a second (and cost the shadows). A
+    // thousandth of a frame of slack keeps a steady rate whole; a rate truly below 5 still reads 4.
+    return static_cast<int>(std::floor(frames / seconds + 1e-3));
+}
+
 void FPS::start() {
     timeleft = updateInterval;
     window_time_ = 0;
@@ -143,7 +151,7 @@ void FPS::update() {
     window_time_ += Time::unscaled_delta_time();
     ++window_frames_;
     if (timeleft > 0) return;
-    if (window_time_ > 0) avgFrameRate = static_cast<int>(window_frames_ / window_time_);
+    if (window_time_ > 0) avgFrameRate = whole_frame_rate(window_frames_, window_time_);
     timeleft = updateInterval;
     window_time_ = 0;
     window_frames_ = 0;

@@ -17,7 +17,8 @@ class AudioSource;
 
 class typhry : public eng::Behaviour {
 public:
-    std::vector<eng::Ref<eng::GameObject>> MPObjekty;  // [0] single-player objects, [1] online objects
+    // [0] the online objects, hidden in single-player; [1] the single-player objects, hidden online.
+    std::vector<eng::Ref<eng::GameObject>> MPObjekty;
     std::shared_ptr<eng::Template> CatMealSP;          // the food item template
     std::vector<eng::Ref<eng::Transform>> bodyNaZradlo;  // food points, the children of GrandChild
     eng::Ref<eng::Transform> GrandChild;
@@ -62,6 +63,9 @@ public:
     void start() override;
     void update() override;
     static void describe(eng::TypeBuilder<FPS>& t);
+
+    // The whole frames per second of a window: its frames over its length, rounding errors aside.
+    static int whole_frame_rate(int frames, double seconds);
 
 private:
     eng::Routine stop_after_a_while();

@@ -249,6 +249,7 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .field("angular_drag", &Rigidbody::angular_drag_)
         .field("use_gravity", &Rigidbody::use_gravity_)
         .field("is_kinematic", &Rigidbody::is_kinematic_)
+        .field("kinematic_contacts", &Rigidbody::kinematic_contacts_)
         .field("constraints", &Rigidbody::constraints_);
 }
 

@@ -599,7 +599,11 @@ bool has_moving_body(const eng::Collider& c) {
 bool collision_reports(const eng::Collider& a, const eng::Collider& b) {
     if (has_moving_body(a) || has_moving_body(b)) return true;
     bool ca = a.kind() == Collider::Kind::Character, cb = b.kind() == Collider::Kind::Character;
-    return (ca && b.attached_rigidbody()) || (cb && a.attached_rigidbody());
+    if ((ca && b.attached_rigidbody()) || (cb && a.attached_rigidbody())) return true;
+    // Two kinematic bodies: heard only when one of them listens for such contacts.
+    Rigidbody* ra = a.attached_rigidbody();
+    Rigidbody* rb = b.attached_rigidbody();
+    return ra && rb && (ra->kinematic_contacts() || rb->kinematic_contacts());
 }
 
 void deliver(const Event& e) {

@@ -4,6 +4,7 @@
 
 #include "platform/rendering.h"
 #include "platform/ui/internal.h"
+#include "platform/ui/taps.h"
 
 namespace eng {
 namespace ui {
@@ -684,6 +685,7 @@ void internal::register_control_types() {
     register_type<Shadow>();
     register_type<Outline>();
     register_type<PointerClick>();
+    register_type<WorldTap>();
     register_type<EventSystem>();
 }
 

@@ -107,5 +107,10 @@ void register_control_types();
 void controls_reset();
 bool is_visible_in_canvas(const GameObject& g);  // under an enabled canvas, all active
 
+// Taps on world objects (taps.cpp), fed by the primary pointer after the interface had its turn.
+void taps_pointer_down(Vec2 screen, bool over_interface);
+void taps_pointer_up(Vec2 screen);
+void taps_reset();
+
 }  // namespace ui::internal
 }  // namespace eng

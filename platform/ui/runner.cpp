@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/ui/internal.h"
+#include "platform/ui/taps.h"
 
 namespace eng {
 namespace ui {
@@ -125,6 +126,8 @@ bool click_object(GameObject& g, std::string_view path, std::string* error) {
             pc->on_click.invoke();
             clicked = true;
         }
+    // A world object with tap handlers: the runner's click taps it as a player would.
+    if (!clicked && has_tap_handler(g)) clicked = tap(g);
     if (!clicked) return fail(error, "nothing to click at " + describe_path(path));
     return true;
 }
@@ -409,15 +412,23 @@ void close_gui_pass() { internal::gui_end_pass(); }
 Vec2 g_last_pointer{-1, -1};
 void pointer_from_input() {
     Vec2 p = input::mouse_position();
-    if (input::get_mouse_button_down(0)) handle_pointer(p, kPointerDown);
-    else if (input::get_mouse_button(0) && !(p == g_last_pointer)) handle_pointer(p, kPointerMoved);
-    if (input::get_mouse_button_up(0)) handle_pointer(p, kPointerUp);
+    if (input::get_mouse_button_down(0)) {
+        bool over_interface = handle_pointer(p, kPointerDown);
+        internal::taps_pointer_down(p, over_interface);
+    } else if (input::get_mouse_button(0) && !(p == g_last_pointer)) {
+        handle_pointer(p, kPointerMoved);
+    }
+    if (input::get_mouse_button_up(0)) {
+        handle_pointer(p, kPointerUp);
+        internal::taps_pointer_up(p);
+    }
     g_last_pointer = p;
 }
 
 void reset_module() {
     internal::gui_reset();
     internal::controls_reset();
+    internal::taps_reset();
     g_pointer = {};
     g_last_pointer = {-1, -1};
 }

@@ -22,7 +22,8 @@ namespace ui {
 // Clicks the control at an object path ("/Canvas/Panel/Play", names from the scene root; the active
 // scene first, then the other loaded scenes, then the persistent scene; a name alone is looked up among
 // active objects). Engine button, toggle, dropdown or input field (takes the focus), widget button or
-// toggle; pointer-click handlers on the object are raised as well. False with a reason when the object
+// toggle; pointer-click handlers on the object are raised as well; an object with none of these but
+// with tap handlers (platform/ui/taps.h) is tapped. False with a reason when the object
 // is missing or inactive, the control disabled or not interactable, or there is nothing to click.
 bool click(std::string_view path, std::string* error = nullptr);
 // The object at a path (inactive ones included), or null with a reason.

@@ -40,6 +40,7 @@ struct WorldSession : ::testing::TestWithParam<const char*> {};
 
 // Each script checks in itself that a building collapsed, a car exploded and a human was knocked
 // down (the world's log lines at those moments) and that "skore" passed 1000; a failed check exits 1.
+// On the second map the creature's tail also knocks up a van that is still driving its path.
 TEST_P(WorldSession, BuildingsCarsAndHumansAllScore) {
     std::string script = read_file(fs::path(DINO_TEST_DIR) / (std::string("world_session_") + GetParam() + ".txt"));
     ASSERT_FALSE(script.empty()) << GetParam();

@@ -109,6 +109,7 @@ TEST_F(BuildingTest, CollapsePaysSkoreTimesFourOnceAndAddsToWhatWaits) {
     b.shakeIntensity = 0;
     run(1.0);
     ASSERT_TRUE(building);
+    Ref<GameObject> source = b.vybuch;
     EXPECT_LT(b.transform().position().y, 0);  // sinking at 2.5 a second
     EXPECT_NEAR(b.transform().position().x, 0, 0.31f);
     int explosions = 0;  // the source effect and its short-lived copies around the building
@@ -120,6 +121,12 @@ TEST_F(BuildingTest, CollapsePaysSkoreTimesFourOnceAndAddsToWhatWaits) {
     run(2.0);
     EXPECT_EQ(prefs::get_int("SkoreDomy"), 15 + 60 * 4);
     EXPECT_EQ(find_object("BuildingDestructionEmitter_Prefab"), nullptr);  // retired 1.2 s after the end
+    // The collapse's explosion effect stays in the world; only its copies go, each after 0.5 s.
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->name(), "ExplosionDefault_Prefab");
+    int copies = 0;
+    for (GameObject* o : all_objects(false)) copies += o->name() == "ExplosionDefault_Prefab(Clone)";
+    EXPECT_EQ(copies, 0);
 }
 
 TEST_F(BuildingTest, KillTwicePaysOnce) {

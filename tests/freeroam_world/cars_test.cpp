@@ -111,20 +111,40 @@ TEST_F(CarTest, OnlineThereIsNoScore) {
     EXPECT_EQ(prefs::get_int("SkoreDomy"), 0);
 }
 
-TEST_F(CarTest, TailStrikeRetagsAStillKinematicCarWithoutMovingIt) {
-    GameObject& g = car(Vec3());
-    Engine::step(kFrame);
+// A creature's tail: a kinematic body that listens for kinematic contacts, moved by the creature.
+GameObject& tail_at(Vec3 at) {
     GameObject& tail = create_object("Tail");
-    auto* o = tail.add_component<ocas>();
-    Collision hit;
-    hit.game_object = &g;
-    o->on_collision_enter(hit);
-    EXPECT_EQ(g.tag(), "wood");
-    EXPECT_FALSE(g.get_component<SplineFollower>()->spline);
-    EXPECT_TRUE(g.get_component<SplineFollower>()->enabled());
-    run(0.5);
-    EXPECT_NEAR(g.transform().position().y, 0, 1e-3f);  // the force on a kinematic body does nothing
+    tail.transform().set_position(at);
+    auto* body = tail.add_component<Rigidbody>();
+    body->set_is_kinematic(true);
+    body->set_kinematic_contacts(true);
+    tail.add_component<BoxCollider>()->set_size(Vec3(0.6f, 0.6f, 2));
+    tail.add_component<ocas>();
+    return tail;
+}
+
+TEST_F(CarTest, TailStrikeKnocksADrivingCarUpOnce) {
+    GameObject& g = car(Vec3());
+    auto* rb = g.get_component<Rigidbody>();
+    auto* follower = g.get_component<SplineFollower>();
+    Engine::step(kFrame);
+    ASSERT_TRUE(rb->is_kinematic());
+    GameObject& tail = tail_at(Vec3(-6, 0.75f, 0));
+    run(0.1);
+    tail.transform().set_position(Vec3(-1.2f, 0.75f, 0));  // the tail swings into the car's side
+    run(0.3);
+    EXPECT_EQ(g.tag(), "wood");                // a smashable thing from now on
+    EXPECT_FALSE(follower->spline);            // off its path,
+    EXPECT_TRUE(follower->enabled());          // the follower itself left on
+    EXPECT_FALSE(rb->is_kinematic());
+    EXPECT_GT(g.transform().position().y, 1.0f);  // 550 up
     EXPECT_EQ(played("CarCrash"), 1);
+    tail.transform().set_position(Vec3(-6, 0.75f, 0));
+    run(2.0);
+    tail.transform().set_position(g.transform().position() + Vec3(-1.2f, 0, 0));
+    run(0.3);
+    EXPECT_EQ(played("CarCrash"), 1);  // a "wood" car is not knocked again
+    EXPECT_FALSE(g.get_component<explozeAuta>()->dead);
 }
 
 TEST_F(CarTest, TailStrikeKnocksAHumanDownEvenWithoutItsRagdoll) {

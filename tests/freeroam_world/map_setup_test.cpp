@@ -68,7 +68,7 @@ TEST_F(SkinTest, StoredAndPublishedSkins) {
 }
 
 struct MapTest : WorldTest {
-    GameObject *sp = nullptr, *mp = nullptr, *food_points = nullptr;
+    GameObject *online_objects = nullptr, *single_objects = nullptr, *food_points = nullptr;
     typhry* setup = nullptr;
     // A map's set-up as the scene holds it: spawn points, food points, the object pair, the food.
     void build_map() {
@@ -78,13 +78,13 @@ struct MapTest : WorldTest {
         holder.add_component<SpawnController>();
         food_points = &create_object("Food points");
         create_object("F", &food_points->transform()).transform().set_position(Vec3(3, 0, 7));
-        sp = &create_object("SP");
-        mp = &create_object("MP");
+        online_objects = &create_object("Online objects");
+        single_objects = &create_object("Single-player objects");
         GameObject& g = create_object("Setup");
         g.add_component<AudioSource>()->play_on_awake = false;
         g.set_active(false);  // fields first, then creation, as a scene file does
         setup = g.add_component<typhry>();
-        setup->MPObjekty = {sp, mp};
+        setup->MPObjekty = {online_objects, single_objects};
         setup->GrandChild = &food_points->transform();
         setup->CatMealSP = Resources::load<Template>("Prefabs/Props/Crate");
         setup->FPS = Resources::load<Template>("Prefabs/World/FPS");
@@ -98,8 +98,8 @@ TEST_F(MapTest, SinglePlayerSpawnsSkinsAndDropsFood) {
     auto* r = dino.add_component<MeshRenderer>();
     r->set_shared_material(Resources::load<Material>("Materials/Carnotaurus"));
     build_map();
-    EXPECT_FALSE(sp->active_self());
-    EXPECT_TRUE(mp->active_self());
+    EXPECT_FALSE(online_objects->active_self());
+    EXPECT_TRUE(single_objects->active_self());
     Engine::step(kFrame);
     Vec3 at = dino.transform().position();
     EXPECT_TRUE((at == Vec3(10, 0, 10)) || (at == Vec3(-20, 0, 5)));
@@ -125,8 +125,8 @@ TEST_F(MapTest, OnlineOnlySwitchesTheObjectPair) {
     prefs::set_int("single", 0);
     GameObject& dino = creature(Vec3(100, 0, 100));
     build_map();
-    EXPECT_TRUE(sp->active_self());
-    EXPECT_FALSE(mp->active_self());
+    EXPECT_TRUE(online_objects->active_self());
+    EXPECT_FALSE(single_objects->active_self());
     EXPECT_FALSE(setup->get_component<AudioSource>()->enabled());
     world_test::WorldTest::run(2.0);
     EXPECT_EQ(dino.transform().position(), Vec3(100, 0, 100));
@@ -169,6 +169,31 @@ TEST_F(MapTest, WatchdogAveragesItsWindow) {
     quality::set_shadows(ShadowQuality::HardOnly);
     build_map();
     EXPECT_EQ(find_object_of_type<FPS>(), nullptr);
+}
+
+// A steady rate reads as its whole frames per second; only a rate below 5 costs the shadows.
+TEST_F(MapTest, WatchdogReadsSteadyRatesWhole) {
+    struct Case {
+        float fps;
+        int reads;
+        bool shadows_kept;
+    };
+    const Case cases[] = {{60, 60, true}, {30, 30, true}, {5, 5, true}, {4.8f, 4, false}, {4, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        Engine::reset();
+        quality::set_shadows(ShadowQuality::All);
+        build_map();
+        auto* w = find_object_of_type<FPS>();
+        ASSERT_NE(w, nullptr);
+        Ref<FPS> watchdog(w);
+        for (double t = 0; t < 2.5; t += 1.0 / c.fps) Engine::step(1.0f / c.fps);  // one window
+        ASSERT_TRUE(watchdog);
+        EXPECT_EQ(w->avgFrameRate, c.reads);
+        EXPECT_EQ(quality::shadows() == ShadowQuality::All, c.shadows_kept);
+    }
+    EXPECT_EQ(FPS::whole_frame_rate(0, 2), 0);
+    EXPECT_EQ(FPS::whole_frame_rate(10, 0), 0);
 }
 
 TEST_F(MapTest, InstantiateFromResourcesFillsAndEmpties) {

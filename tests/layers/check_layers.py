@@ -2,7 +2,9 @@
 """Fails when an include runs against the layers.
 
 platform/ includes no game code; shell/ includes only platform/; each subsystem (freeroam/, multiplayer/,
-battle/, ads/) includes only platform/ and shell/; app/ may include everything. Test folders named
+battle/, ads/) includes only platform/ and shell/; app/ may include everything. The battle mode's level,
+interface and sound template (battle/template/) includes only platform/, shell/ and itself, so the
+template never leans on the battle mode built on it. Test folders named
 after a game folder (or acceptance/, runner/, fuzz/) are game tests; every other test folder tests the engine
 layer and includes platform/ only.
 
@@ -19,6 +21,7 @@ ALLOWED = {
     "shell": {"shell"},
     **{s: {"shell", s} for s in SUBSYSTEMS},
 }
+TEMPLATE = "battle/template/"
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
 
@@ -57,6 +60,9 @@ def check_file(root, f, layer, allowed):
         target = top_folder(m.group(1))
         if target and target != "platform" and target not in allowed:
             faults.append(f"{f.relative_to(root)}:{n}: {layer} includes {m.group(1)}")
+        elif (f.relative_to(root).as_posix().startswith(TEMPLATE) and target == "battle"
+              and not m.group(1).startswith(TEMPLATE)):
+            faults.append(f"{f.relative_to(root)}:{n}: the battle template includes {m.group(1)}")
     return faults
 
 

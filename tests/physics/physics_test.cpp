@@ -281,6 +281,51 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformAndSwitchToFalling) {
     EXPECT_GT(rb.transform().position().y, 3.0f) << "the upward push beats gravity at first";
 }
 
+// Two kinematic bodies meet unheard unless one of them listens for kinematic contacts; a listener
+// still hears nothing from static colliders, and both sides hear the touch when one listens.
+TEST_F(PhysicsTest, KinematicPairsReportOnlyWhenOneSideListens) {
+    struct Case {
+        const char* what;
+        bool tail_listens, car_listens, car_kinematic;
+        std::vector<std::string> tail_hears, car_hears;
+    };
+    const std::vector<std::string> none;
+    const std::vector<Case> cases = {
+        {"neither listens", false, false, true, none, none},
+        {"the tail listens", true, false, true, {"hit Car", "touch Car", "leave Car"}, {"hit Tail", "touch Tail", "leave Tail"}},
+        {"the car listens", false, true, true, {"hit Car", "touch Car", "leave Car"}, {"hit Tail", "touch Tail", "leave Tail"}},
+        {"a moving car is always heard (and pushed clear at once)", false, false, false, {"hit Car", "leave Car"},
+         {"hit Tail", "leave Tail"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::reset();
+        physics::set_gravity(Vec3());
+        GameObject& wall = box("Wall", Vec3(0, 0, -6), Vec3(1, 1, 1));  // static: never heard
+        (void)wall;
+        GameObject& tail = box("Tail", Vec3(-3, 0, 0), Vec3(1, 1, 1));
+        auto& tail_body = *tail.add_component<Rigidbody>();
+        tail_body.set_is_kinematic(true);
+        tail_body.set_kinematic_contacts(c.tail_listens);
+        auto* tail_log = tail.add_component<ContactLog>();
+        GameObject& car = box("Car", Vec3(0, 0, 0), Vec3(2, 1, 4));
+        auto& car_body = *car.add_component<Rigidbody>();
+        car_body.set_is_kinematic(c.car_kinematic);
+        car_body.set_kinematic_contacts(c.car_listens);
+        auto* car_log = car.add_component<ContactLog>();
+        frames(2);
+        tail.transform().set_position(Vec3(-1.2f, 0, 0));  // into the car's side
+        frames(3);
+        tail.transform().set_position(Vec3(-1.2f, 0, -6));  // through the static wall
+        frames(3);
+        tail.transform().set_position(Vec3(-4, 0, -3));  // away from both
+        frames(3);
+        EXPECT_EQ(squeeze(tail_log->log), c.tail_hears);
+        EXPECT_EQ(squeeze(car_log->log), c.car_hears);
+    }
+    physics::set_gravity(Vec3(0, -9.81f, 0));
+}
+
 TEST_F(PhysicsTest, RagdollFallsAndHoldsTogether) {
     box("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
     GameObject* r = physics::instantiate_ragdoll("Physics/Dummy_Ragdoll", Vec3(0, 3, 0), Quat::euler(0, 0, 30));

@@ -185,6 +185,34 @@ expect playing /Chime true
     }
 }
 
+// "Crate" is a world object with a collider whose tap plays "Chime", seen by the main camera away
+// from the controls at the screen's centre.
+TEST(Runner, PointerAtAndClickTapWorldObjects) {
+    const std::string assets = std::string("--assets ") + DINO_TEST_DIR "/assets";
+    Result ok = run_dino(R"(expect playing /Chime false
+pointer at /Crate down
+pointer at /Crate up
+expect playing /Chime true
+)", assets);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    Result clicked = run_dino("click /Crate\nexpect playing /Chime true\n", assets);
+    EXPECT_EQ(clicked.code, 0) << clicked.out;
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;
+    };
+    for (Case c : {Case{"pointer at /Crate down\npointer 5 5 move\npointer 5 5 up\nexpect playing /Chime true\n", 1,
+                        "not playing"},
+                   Case{"pointer at /Nowhere down\n", 1, "no object"},
+                   Case{"pointer at /Canvas/Hidden down\n", 1, "inactive"},
+                   Case{"pointer at /Crate sideways\n", 2, "line 1"}}) {
+        Result r = run_dino(c.script, assets);
+        EXPECT_EQ(r.code, c.code) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
+    }
+}
+
 TEST(Runner, LogChecksCountLinesAndSeeAbsence) {
     const std::string assets = std::string("--assets ") + DINO_TEST_DIR "/assets";
     Result ok = run_dino(R"(expect nolog "wrong type"

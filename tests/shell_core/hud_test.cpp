@@ -244,3 +244,30 @@ TEST_F(Hud, ButtonSendsItsCallbackToTheChosenReceiver) {
 }
 
 }  // namespace
+
+// Closing a timed panel by hand stops its timer at once; a clock it had let run goes back to the
+// paused game's 0.0001, not 0; shown while the game ran, the clock is left alone.
+TEST_F(Hud, TimedPanelClosedByHandPutsAStoppedClockBackNearZero) {
+    for (bool paused : {true, false}) {
+        SCOPED_TRACE(paused);
+        eng::Engine::reset();
+        eng::log::clear();
+        eng::Time::set_time_scale(paused ? 0.f : 1.f);
+        eng::GameObject& panel = eng::create_object("Panel");
+        panel.set_active(false);
+        auto* th = panel.add_component<TimeHide>();
+        panel.set_active(true);
+        EXPECT_EQ(th->Pause, paused);
+        frames(10);
+        th->Hide();
+        EXPECT_FALSE(panel.active_self());
+        EXPECT_FALSE(th->Pause);
+        EXPECT_TRUE(eng::log::contains("hide"));
+        EXPECT_FLOAT_EQ(eng::Time::time_scale(), paused ? 0.0001f : 1.f);
+        eng::Time::set_time_scale(1);
+        panel.set_active(false);
+        frames(200);  // the timer was stopped: nothing changes the clock 3 s later
+        EXPECT_FLOAT_EQ(eng::Time::time_scale(), 1.f);
+    }
+    eng::Time::set_time_scale(1);
+}

@@ -1,0 +1,347 @@
+// The room server and scripted players as real processes on 127.0.0.1: create and join, properties,
+// a killed master, versions kept apart, a hostile client cut off, and a lossy link.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/room/protocol.h"
+#include "platform/room/transport.h"
+#include "run_dino.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+double now_s() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A child process with its output in a file.
+struct Proc {
+    pid_t pid = -1;
+    fs::path out;
+    int status = -1;
+    bool reaped = false;
+
+    static Proc start(const std::vector<std::string>& argv, fs::path out) {
+        Proc p;
+        p.out = out;
+        p.pid = ::fork();
+        if (p.pid == 0) {
+            int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            std::vector<char*> args;
+            for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        return p;
+    }
+    std::string text() const {
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool wait_line(const std::string& line, double seconds) const {
+        double end = now_s() + seconds;
+        while (now_s() < end) {
+            if (text().find(line) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    int wait_exit(double seconds) {
+        double end = now_s() + seconds;
+        while (!reaped && now_s() < end) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) reaped = true;
+            else std::this_thread::sleep_for(20ms);
+        }
+        if (!reaped) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    }
+    void kill_now(int sig = SIGKILL) {
+        if (pid > 0 && !reaped) ::kill(pid, sig);
+    }
+    ~Proc() {
+        if (pid > 0 && !reaped) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    Proc() = default;
+    Proc(Proc&& o) noexcept : pid(o.pid), out(o.out), status(o.status), reaped(o.reaped) { o.pid = -1; }
+};
+
+struct Harness {
+    fs::path dir = dino_test::fresh_dir("room");
+    std::unique_ptr<Proc> server;
+    int port = 0;
+
+    void start_server() {
+        server = std::make_unique<Proc>(Proc::start({DINO_BINARY, "roomd", "--port", "0", "--stats", "1"}, dir / "roomd.out"));
+        ASSERT_TRUE(server->wait_line("listening on 127.0.0.1:", 10)) << server->text();
+        std::string t = server->text();
+        port = std::stoi(t.substr(t.find("127.0.0.1:") + 10));
+    }
+    std::unique_ptr<Proc> player(const std::string& name, const std::string& script, int at_port = 0) {
+        fs::path s = dir / (name + ".txt");
+        std::ofstream(s) << script;
+        std::string room = "127.0.0.1:" + std::to_string(at_port ? at_port : port);
+        return std::make_unique<Proc>(Proc::start({DINO_BINARY, "--quiet", "--room", room, "--data-dir",
+                                                   (dir / ("data-" + name)).string(), "--script", s.string()},
+                                                  dir / (name + ".out")));
+    }
+    ~Harness() {
+        server.reset();
+        fs::remove_all(dir);
+    }
+};
+
+const char* kAnn = R"(until scene menu within 20
+room nick Ann
+room connect 0.9
+until room state in_lobby within 10
+room create T1 4 5000
+until room state in_room within 5
+room setroom MapName Hra
+room set TeamName "TEAM A"
+expect room master Ann
+say "A in room"
+until room players == 2 within 30
+say "A sees 2"
+wait 120
+)";
+
+const char* kBob = R"(until scene menu within 20
+room nick Bob
+room connect 0.9
+until room listed T1 within 10
+room join T1
+until room state in_room within 5
+until room players == 2 within 5
+until room prop MapName == Hra within 5
+until player Ann TeamName == "TEAM A" within 5
+expect room master Ann
+say "B sees 2"
+until room players == 1 within 60
+expect room master Bob
+say "B master"
+room setroom After 1
+until room prop After == 1 within 5
+expect room state in_room
+say "B fine"
+)";
+
+const char* kCid = R"(until scene menu within 20
+room nick Cid
+room connect v0.0.1
+until room state in_lobby within 10
+wait 1
+expect room notlisted T1
+say "C sees no T1"
+room disconnect
+wait 0.5
+)";
+
+// A client that speaks garbage: malformed, then oversized packets, until the server cuts it off.
+bool hostile_client(int port) {
+    auto link = room::connect_enet("127.0.0.1", static_cast<uint16_t>(port));
+    room::LinkEvent e;
+    double end = now_s() + 10;
+    bool up = false;
+    std::mt19937 rng(5);
+    while (now_s() < end) {
+        while (link->poll(e)) {
+            if (e.kind == room::LinkEvent::Connected) up = true;
+            if (e.kind == room::LinkEvent::Disconnected) return true;
+        }
+        if (up) {
+            std::vector<uint8_t> junk(1 + rng() % 40);
+            for (auto& b : junk) b = static_cast<uint8_t>(rng());
+            junk[0] = room::kProtocolVersion;
+            link->send(junk, true);
+            link->send(std::vector<uint8_t>(6000, 0x41), true);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(RoomProcesses, CreateJoinPropertiesKilledMasterVersionsAndAHostileClient) {
+    Harness h;
+    h.start_server();
+    auto a = h.player("a", kAnn);
+    ASSERT_TRUE(a->wait_line("A in room", 30)) << a->text();
+    auto b = h.player("b", kBob);
+    // 1. B sees T1, joins; both count 2; A's room property reaches B; A is master.
+    ASSERT_TRUE(b->wait_line("B sees 2", 30)) << b->text();
+    ASSERT_TRUE(a->wait_line("A sees 2", 10)) << a->text();
+    // 3. C, on another game version, does not see T1; a raw client sending garbage is cut off while A and B go on.
+    auto c = h.player("c", kCid);
+    EXPECT_EQ(c->wait_exit(40), 0) << c->text();
+    EXPECT_TRUE(hostile_client(h.port));
+    ASSERT_TRUE(h.server->wait_line("offenders 1", 5)) << h.server->text();
+    // 2. kill -9 A: B counts 1 within 8 s and is master.
+    double killed = now_s();
+    a->kill_now(SIGKILL);
+    a->wait_exit(5);
+    ASSERT_TRUE(b->wait_line("B master", 20)) << b->text();
+    EXPECT_LT(now_s() - killed, 8.0) << "the killed player's place outlived its time-to-live";
+    EXPECT_EQ(b->wait_exit(20), 0) << b->text();
+    h.server->kill_now(SIGTERM);
+    EXPECT_EQ(h.server->wait_exit(10), 0);
+    std::string stats = h.server->text();
+    EXPECT_NE(stats.find("stopped"), std::string::npos);
+    std::string last = stats.substr(stats.rfind("stats:"));
+    EXPECT_NE(last.find("offenders 1"), std::string::npos) << last;
+    EXPECT_TRUE(last.find("malformed packet") != std::string::npos || last.find("oversized packet") != std::string::npos) << last;
+}
+
+namespace {
+
+// A UDP relay between one client and the server that drops a share of datagrams both ways.
+class LossyRelay {
+public:
+    LossyRelay(int server_port, double loss) : loss_(loss) {
+        front_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+        back_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(front_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        ::getsockname(front_, reinterpret_cast<sockaddr*>(&a), &n);
+        port_ = ntohs(a.sin_port);
+        server_.sin_family = AF_INET;
+        server_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        server_.sin_port = htons(static_cast<uint16_t>(server_port));
+        thread_ = std::thread([this] { run(); });
+    }
+    ~LossyRelay() {
+        stop_ = true;
+        thread_.join();
+        ::close(front_);
+        ::close(back_);
+    }
+    int port() const { return port_; }
+    uint64_t dropped() const { return dropped_; }
+    uint64_t passed() const { return passed_; }
+
+private:
+    void run() {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> u(0, 1);
+        sockaddr_in client{};
+        bool have_client = false;
+        std::vector<uint8_t> buf(65536);
+        while (!stop_) {
+            pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+            if (::poll(fds, 2, 20) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                socklen_t n = sizeof client;
+                ssize_t k = ::recvfrom(front_, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&client), &n);
+                have_client = true;
+                if (k > 0) forward(back_, buf.data(), static_cast<size_t>(k), server_, u(rng));
+            }
+            if (fds[1].revents & POLLIN) {
+                ssize_t k = ::recv(back_, buf.data(), buf.size(), 0);
+                if (k > 0 && have_client) forward(front_, buf.data(), static_cast<size_t>(k), client, u(rng));
+            }
+        }
+    }
+    void forward(int fd, const uint8_t* p, size_t n, const sockaddr_in& to, double roll) {
+        if (roll < loss_) {
+            ++dropped_;
+            return;
+        }
+        ++passed_;
+        ::sendto(fd, p, n, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    double loss_;
+    int front_ = -1, back_ = -1, port_ = 0;
+    sockaddr_in server_{};
+    std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> dropped_{0}, passed_{0};
+    std::thread thread_;
+};
+
+const char* kHost4 = R"(until scene menu within 20
+room nick Ann
+room connect 0.9
+until room state in_lobby within 10
+room create T4 4 5000
+until room state in_room within 5
+room setroom P1 1
+room setroom P2 2
+room setroom P3 3
+room instantiate CatMeal 0 1 0
+room rpc Shake buffered
+room rpc HitDestroy buffered
+room rpc KillMP buffered
+room rpc autoMP buffered
+room setroom Ready 1
+until room prop Ready == 1 within 5
+say "A4 ready"
+until room players == 2 within 60
+room rpc Shake buffered
+say "A4 sees 2"
+wait 120
+)";
+
+const char* kLossy4 = R"(until scene menu within 20
+room nick Bob
+room connect 0.9
+until room listed T4 within 30
+room join T4
+until room state in_room within 30
+until room prop Ready == 1 within 30
+expect room prop P1 == 1
+expect room prop P2 == 2
+expect room prop P3 == 3
+until room calls == Shake,HitDestroy,KillMP,autoMP,Shake within 30
+say "B4 in order"
+)";
+
+}  // namespace
+
+TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCallsArriveInOrder) {
+    Harness h;
+    h.start_server();
+    auto a = h.player("a4", kHost4);
+    ASSERT_TRUE(a->wait_line("A4 ready", 30)) << a->text();
+    LossyRelay relay(h.port, 0.2);
+    auto b = h.player("b4", kLossy4, relay.port());
+    EXPECT_EQ(b->wait_exit(90), 0) << b->text();
+    EXPECT_NE(b->text().find("B4 in order"), std::string::npos) << b->text() << a->text();
+    EXPECT_GT(relay.dropped(), 0u);
+}
+
+TEST(RoomProcesses, TheOnlineDemoShowsCreateJoinPropertiesAndTheHandOver) {
+    dino_test::RunResult r = dino_test::run_command(std::string(DINO_BINARY) + " demo online");
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"roomd listening on 127.0.0.1:", "Bob   joined T1: MapName is Hra, Ann's TeamName is TEAM A, Ann is master",
+                             "Bob   Ann has gone: 1 player, Bob is master now", "both players did what they set out to"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}

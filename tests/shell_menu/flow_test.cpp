@@ -1,0 +1,170 @@
+// The menu's online entry against the room service (the 38 s room choice, the game version it
+// connects with), the developers' reset key, the interstitial on connecting, and the lock display's
+// guard on the selection screen.
+#include "fixture.h"
+#include "platform/input.h"
+#include "shell/services.h"
+#include "shell/services/adverts.h"
+#include "shell/services/rooms.h"
+
+using namespace menu_test;
+using eng::prefs::get_int;
+
+namespace {
+
+// A room service that has never connected and writes down what the menu asks of it.
+struct RecordingRooms final : shell::Rooms {
+    std::vector<std::string> versions, nicknames;
+    bool connected() const override { return false; }
+    bool never_connected() const override { return true; }
+    void set_automatic_scene_sync(bool) override {}
+    void set_message_queue_running(bool) override {}
+    void connect(std::string_view v) override { versions.emplace_back(v); }
+    void set_nickname(std::string_view n) override { nicknames.emplace_back(n); }
+    void leave_room() override {}
+    void disconnect() override {}
+    std::vector<std::string> room_list() const override { return {}; }
+    eng::GameObject* local_creature() const override { return nullptr; }
+    bool owns_view(const eng::GameObject&) const override { return false; }
+    void destroy_food(eng::GameObject&) override {}
+    void call_all_buffered(eng::Component&, std::string_view) override {}
+    bool set_player_property(std::string_view, std::string_view) override { return false; }
+};
+
+struct CountingAdverts final : shell::Adverts {
+    int interstitials = 0;
+    void interstitial() override { ++interstitials; }
+    void rewarded_video() override {}
+};
+
+// Puts a recording service in place for one test and gives the run's own one back afterwards.
+template <class I>
+struct Swap {
+    I* before = nullptr;
+    void in(I& mine) {
+        if (shell::Service<I>::provided()) before = &shell::service<I>();
+        shell::provide<I>(mine);
+    }
+    void out() {
+        if (before) shell::provide<I>(*before);
+        else shell::withdraw<I>();
+    }
+};
+
+struct FlowTest : MenuTest {
+    RecordingRooms rooms;
+    CountingAdverts ads;
+    Swap<shell::Rooms> rooms_swap;
+    Swap<shell::Adverts> ads_swap;
+    void SetUp() override {
+        MenuTest::SetUp();
+        rooms_swap.in(rooms);
+        ads_swap.in(ads);
+    }
+    void TearDown() override {
+        rooms_swap.out();
+        ads_swap.out();
+        eng::device::set_development_build(false);
+        MenuTest::TearDown();
+    }
+    // Through the name window to the map choice, then the online map button 2.
+    void connect(menuskript* m) {
+        m->playMP();
+        eng::Engine::step(kFrame);
+        at("/MenuUI/NameWindow")->set_active(false);
+        run(2.2);
+        m->LoadLevel(at("/MenuUI/Start/MapChoice/Maps 1/Mapa2"));
+    }
+};
+
+// Connecting gives 38 s to choose a room, one tick per second of game time; the client connects
+// with the game version "0.9" under the stored player name.
+TEST_F(FlowTest, OnlineEntryConnectsAsVersionZeroNineAndGivesThirtyEightSeconds) {
+    eng::prefs::set_string("playerName", "Rexy");
+    menuskript* m = load();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->cas2, 30);  // before connecting
+    connect(m);
+    EXPECT_TRUE(m->odpocet);
+    EXPECT_FLOAT_EQ(m->cas2, 38);
+    EXPECT_EQ(rooms.versions, std::vector<std::string>{"0.9"});
+    EXPECT_EQ(rooms.nicknames, std::vector<std::string>{"Rexy"});
+    // The last tick lies far back: the first comes at once, then one each time more than a second
+    // has passed, so the 38th lands a little over 37 s after connecting.
+    run(10.5);
+    EXPECT_FLOAT_EQ(m->cas2, 27);
+    run(26.4);
+    EXPECT_TRUE(m->odpocet);  // 36.9 s in: one tick still to go
+    EXPECT_FLOAT_EQ(m->cas2, 1);
+    run(0.8);
+    EXPECT_FALSE(m->odpocet);
+    EXPECT_TRUE(active("/MenuUI/Selection/Browse"));
+}
+
+// Connecting asks for an interstitial, except in a development build.
+TEST_F(FlowTest, ConnectingAsksForAnInterstitialOutsideDevelopmentBuilds) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev);
+        eng::Engine::reset();
+        eng::device::set_development_build(dev);
+        ads.interstitials = 0;
+        menuskript* m = load();
+        ASSERT_NE(m, nullptr);
+        connect(m);
+        EXPECT_EQ(ads.interstitials, dev ? 0 : 1);
+    }
+}
+
+// H wipes the store and goes back to "LoadingStart" in a development build; a player's build keeps
+// the player's progress whatever is typed.
+TEST_F(FlowTest, ResetKeyWipesTheStoreOnlyInDevelopmentBuilds) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev);
+        eng::Engine::reset();
+        eng::prefs::delete_all();
+        eng::device::set_development_build(dev);
+        eng::log::clear();
+        load();
+        eng::prefs::set_int("skore", 4321);
+        eng::prefs::set_int("level", 7);
+        eng::input::press_key("H");
+        run(0.1);
+        EXPECT_EQ(eng::prefs::has_key("skore"), !dev);
+        EXPECT_EQ(get_int("level", -1), dev ? -1 : 7);
+        EXPECT_EQ(eng::scenes::active().name, dev ? "LoadingStart" : "menu");
+        EXPECT_EQ(eng::log::contains("every stored preference deleted"), dev);
+    }
+}
+
+// The lock display is refreshed only while the selection screen (section 1) is shown by its own flag.
+TEST_F(FlowTest, LockDisplayWaitsForTheSelectionScreen) {
+    eng::prefs::set_int("ad", 0);  // not a first run
+    eng::prefs::set_int("level", 0);
+    menuskript* m = load();
+    ASSERT_NE(m, nullptr);
+    ASSERT_GT(m->sekce.size(), 5u);
+    eng::GameObject* notice = m->levelReqq.get();
+    eng::GameObject* start = m->sekce[5].get();
+    ASSERT_TRUE(notice && start);
+    m->next();
+    m->next();  // index 2 needs level 2
+    run(1.1);
+    EXPECT_FALSE(notice->active_self());  // the selection screen is not shown yet
+    m->Play();
+    run(2.2);
+    ASSERT_TRUE(m->sekce[1]->active_self());
+    EXPECT_TRUE(notice->active_self());
+    EXPECT_FALSE(start->active_self());
+    eng::prefs::set_int("level", 2);
+    run(1.1);
+    EXPECT_FALSE(notice->active_self());
+    EXPECT_TRUE(start->active_self());
+    // Section 1 hidden by its own flag: nothing is refreshed, whatever the level says.
+    m->sekce[1]->set_active(false);
+    eng::prefs::set_int("level", 0);
+    run(2.1);
+    EXPECT_FALSE(notice->active_self());
+    EXPECT_TRUE(start->active_self());
+}
+
+}  // namespace

@@ -1,0 +1,537 @@
+#!/usr/bin/env python3
+"""Writes the battle mode's assets: the unit templates and their animator, effects and projectiles,
+the shop items ("ShopItems/"), the level data ("Level data"), the battle scene "Forest" (the phone
+build: its joystick makes placement go through the grid) and the small desktop test scene
+"BattleTest" (pointer placement, no joystick).
+
+Run from anywhere: python3 tools/gen_battle.py
+The units, their prices and the levels are the tables below.
+"""
+from assetlib import Ids, obj, ref
+from assetlib import write_json as _write_json
+
+
+def write_json(rel, doc):
+    """Resources by the path the game uses; scenes as "../scenes/<name>"."""
+    if rel.startswith("../scenes/"):
+        _write_json("scenes/" + rel[len("../scenes/"):], doc)
+    else:
+        _write_json("resources/" + rel, doc)
+
+UI_LAYER = 5
+HEAD_LAYER = 9  # "HeadObstacles"
+
+# Unit kinds: (file, species material, name, tier, lives, damage, speed, armour type, armour strength,
+# attack type, size (w, h, l), extras). Four kinds per tier.
+KINDS = [
+    ("Comp", "Comp", "Compsognathus", 0, 60, (4, 7), "Fast", "Weak", 0, "Weak", (0.5, 0.6, 1.0), {}),
+    ("Raptor", "Velociraptor", "Velociraptor", 0, 80, (6, 9), "Fast", "Weak", 1, "Weak", (0.7, 1.0, 1.8),
+     {"AttackSpeedAura": True}),
+    ("Dilo", "Dilo", "Dilophosaurus", 0, 70, (5, 8), "Medium", "Weak", 1, "Normal", (0.8, 1.3, 2.2),
+     {"archer": True, "AttackAbilities": ["Paralyze"]}),
+    ("Galli", "Galli", "Gallimimus", 0, 75, (5, 8), "Fast", "Normal", 1, "Weak", (0.8, 1.5, 2.0),
+     {"SpeedAura": True}),
+    ("Para", "Parasaurolophus", "Parasaurolophus", 1, 150, (9, 13), "Medium", "Normal", 2, "Normal",
+     (1.2, 2.2, 3.6), {}),
+    ("Ovi", "Ovi", "Oviraptor", 1, 120, (10, 14), "Fast", "Weak", 2, "Weak", (0.8, 1.2, 2.0),
+     {"AttackAbilities": ["CriticalAttack"]}),
+    ("Troo", "Troo", "Troodon", 1, 110, (11, 15), "Fast", "Weak", 1, "Normal", (0.7, 1.1, 1.9), {}),
+    ("Pachy", "Pachy", "Pachycephalosaurus", 1, 170, (10, 14), "Medium", "Armored", 3, "Normal",
+     (1.0, 1.6, 2.8), {"DefenseAbilities": ["AttackDiversion"]}),
+    ("Stego", "Stegosaurus", "Stegosaurus", 2, 280, (15, 22), "Slow", "Armored", 5, "Normal", (1.6, 2.4, 4.4),
+     {"tail": True}),
+    ("Trike", "Triceratops", "Triceratops", 2, 300, (16, 22), "Slow", "Armored", 6, "Normal", (1.8, 2.4, 4.2),
+     {"DefenseAbilities": ["AttackDiversion"]}),
+    ("Anky", "Ankylosaurus", "Ankylosaurus", 2, 320, (14, 20), "Slow", "Armored", 7, "Weak", (1.8, 1.5, 3.8),
+     {"tail": True, "DefenseAbilities": ["AttackDiversion"]}),
+    ("Carno", "Carnotaurus", "Carnotaurus", 2, 240, (18, 26), "Medium", "Normal", 4, "Normal", (1.2, 1.8, 3.6),
+     {"head": True}),
+    ("Rex", "Tiranosaurus", "Tyrannosaurus", 3, 520, (32, 44), "Medium", "Normal", 6, "Normal", (1.8, 3.4, 6.0),
+     {"head": True, "AttackAbilities": ["CriticalAttack"]}),
+    ("Spino", "Spinosaurus", "Spinosaurus", 3, 480, (30, 40), "Medium", "Normal", 5, "Normal", (1.8, 3.6, 6.4),
+     {"AttackAbilities": ["Paralyze"], "AttackSpeedAura": True}),
+    ("Brachio", "Brach", "Brachiosaurus", 3, 700, (24, 32), "Slow", "Armored", 8, "Area", (2.6, 6.0, 8.0),
+     {"dust": True, "DefenseAbilities": ["RegenerateLives"]}),
+    ("Argentino", "Arge", "Argentinosaurus", 3, 760, (22, 30), "Slow", "Armored", 9, "Area", (2.8, 6.4, 9.0),
+     {"DefenseAbilities": ["RegenerateLives", "AttackDiversion"]}),
+]
+PRICES = {0: [100, 120, 150, 140], 1: [350, 320, 300, 380], 2: [800, 850, 900, 750], 3: [1800, 1600, 2000, 2100]}
+# Skin variants: (file, base, skin material, name, tier, price, modifiers).
+VARIANTS = [
+    ("Raptor Ice", "Raptor", "Materials/Velociraptor Ice", "Ice Raptor", 1, 420,
+     {"LivesModifier": 1.5, "MinDamageModifier": 1.2, "MaxDamageModifier": 1.2, "AttackAura": True}),
+    ("Rex Night", "Rex", "Materials/Tiranosaurus Night", "Night Rex", 3, 2600,
+     {"LivesModifier": 1.2, "AttackAbilitiesOverride": ["CriticalAttack", "CriticalAttack"], "SpeedAura": True}),
+]
+LEVELS = 50
+TERRAINS = 3
+ARMY_POSITION = [-14, 0, 0]
+
+UNIT_ANIMATOR = "Animators/BattleUnit"
+UI_ANIMATOR = "Animators/BattleUI"
+
+
+def unit_path(name):
+    return "Battle/Units/" + name
+
+
+def write_animators():
+    write_json(UNIT_ANIMATOR, {
+        "kind": "animator", "name": "BattleUnit",
+        "parameters": [{"name": "Attacking", "type": "bool"}, {"name": "Start", "type": "bool"},
+                       {"name": "Idle", "type": "bool"}, {"name": "Die", "type": "trigger"}],
+        "layers": [{
+            "name": "Base", "default": "Idle",
+            "states": [
+                {"name": "Idle", "length": 1.5, "loop": True},
+                {"name": "Run", "length": 0.8, "loop": True},
+                {"name": "Attack", "length": 1.0, "loop": True, "behaviours": ["AttackingState"]},
+                {"name": "Die", "length": 1.5},
+            ],
+            "transitions": [
+                {"from": "any", "to": "Die", "conditions": [{"parameter": "Die"}]},
+                {"from": "Idle", "to": "Run", "conditions": [{"parameter": "Start"}]},
+                {"from": "Run", "to": "Attack", "conditions": [{"parameter": "Attacking"}]},
+                {"from": "Idle", "to": "Attack", "conditions": [{"parameter": "Attacking"}]},
+                {"from": "Attack", "to": "Run", "conditions": [{"parameter": "Attacking", "mode": "if_not"}]},
+            ],
+        }],
+    })
+    # One controller for the battle panels: bools for showing and hiding, triggers for the end.
+    write_json(UI_ANIMATOR, {
+        "kind": "animator", "name": "BattleUI",
+        "parameters": [{"name": "hide panel", "type": "bool"}, {"name": "show", "type": "bool"},
+                       {"name": "hide", "type": "bool"}, {"name": "victory", "type": "trigger"},
+                       {"name": "defeat", "type": "trigger"}, {"name": "fade", "type": "trigger"},
+                       {"name": "shake", "type": "trigger"}],
+        "layers": [{
+            "name": "Base", "default": "Hidden",
+            "states": [{"name": "Hidden", "length": 1, "loop": True}, {"name": "Victory", "length": 1, "loop": True},
+                       {"name": "Defeat", "length": 1, "loop": True}, {"name": "Fade", "length": 0.5},
+                       {"name": "Shake", "length": 0.4}],
+            "transitions": [
+                {"from": "Hidden", "to": "Victory", "conditions": [{"parameter": "victory"}]},
+                {"from": "Hidden", "to": "Defeat", "conditions": [{"parameter": "defeat"}]},
+                {"from": "any", "to": "Fade", "conditions": [{"parameter": "fade"}]},
+                {"from": "Hidden", "to": "Shake", "conditions": [{"parameter": "shake"}]},
+                {"from": "Shake", "to": "Hidden", "has_exit_time": True, "exit_time": 1},
+            ],
+        }],
+    })
+
+
+def write_effects():
+    write_json("Battle/Effects/Hit", {"kind": "template", "objects": [
+        obj(Ids(), "Hit", [{"type": "ParticleSystem", "loop": False, "duration": 0.5, "start_lifetime": 0.5,
+                            "play_on_awake": False},
+                           {"type": "DeactivateDelayed", "Delay": 0.6}])]})
+    write_json("Battle/Effects/Freeze", {"kind": "template", "objects": [
+        obj(Ids(), "Freeze", [{"type": "ParticleSystem", "loop": False, "duration": 2, "start_lifetime": 1,
+                               "start_color": [0.6, 0.85, 1, 1]},
+                              {"type": "DeleteParticles", "lifetime": 2}])]})
+    for name, color in (("SpeedAura", [0.3, 1, 0.3, 1]), ("AttackSpeedAura", [1, 0.5, 0.2, 1])):
+        write_json("Battle/Effects/" + name, {"kind": "template", "objects": [
+            obj(Ids(), name, [{"type": "ParticleSystem", "loop": True, "duration": 1, "start_lifetime": 1,
+                               "start_color": color}])]})
+    ids = Ids()
+    write_json("Battle/Projectiles/Spit", {"kind": "template", "objects": [
+        obj(ids, "Spit", [{"type": "Rigidbody", "mass": 0.1}, {"type": "BoxCollider", "is_trigger": True,
+                                                               "size": [0.2, 0.2, 0.6]},
+                          {"type": "Arrow"},
+                          {"type": "MeshRenderer", "box_size": [0.15, 0.15, 0.6],
+                           "materials": [{"asset": "Materials/Dilo"}]}])]})
+    ids = Ids()
+    write_json("Battle/Indicator", {"kind": "template", "objects": [
+        obj(ids, "Indicator", [{"type": "MeshRenderer", "box_size": [1, 1, 1]}],
+            [obj(ids, "Direction", [{"type": "MeshRenderer", "box_size": [0.2, 1, 0.6]}], position=[0, 0, 0.6])])]})
+
+
+def unit_template(kind):
+    (name, material, shown, tier, lives, dmg, speed, armour, strength, attack, size, extra) = kind
+    ids = Ids()
+    w, h, length = size
+    mat = [{"asset": "Materials/" + material}]
+    root = obj(ids, name, tag="Knight")
+    model = obj(ids, "Model", [{"type": "MeshRenderer", "box_size": [w, h, length], "box_center": [0, h / 2, 0],
+                                "materials": mat},
+                               {"type": "BoxCollider", "is_trigger": True, "size": [w, h, length],
+                                "center": [0, h / 2, 0]}],
+                layer=HEAD_LAYER)
+    jaw = obj(ids, "jaw1", position=[0, h * 0.8, length / 2])
+    aim = obj(ids, "Aim", [{"type": "AttackTarget"}], position=[0, h * 0.7, 0])
+    root["children"] += [model, jaw, aim]
+    unit = {"type": "Unit", "Name": shown, "lives": lives, "attackTag": "Enemy", "minDamage": dmg[0],
+            "maxDamage": dmg[1], "Speed": speed, "ArmorType": armour, "ArmorStrength": strength,
+            "AttackType": attack, "RotationLerp": 4, "AttackDamageNormalizedTime": 0.5,
+            "DeathSounds": [{"asset": "Sound/Creatures/Roar"}],
+            "AttackSounds": [{"asset": "Sound/Creatures/Attack1"}, {"asset": "Sound/Creatures/Attack2"}],
+            "AreaAttackRadius": max(4, length * 0.6)}
+    for key in ("SpeedAura", "AttackSpeedAura", "AttackAbilities", "DefenseAbilities"):
+        if key in extra:
+            unit[key] = extra[key]
+    comps = [unit,
+             {"type": "DinoIcon", "Icon": "Battle/Icons/" + name},
+             {"type": "NavMeshAgent", "radius": max(0.4, w * 0.5), "height": h, "stopping_distance": 0.5,
+              "acceleration": 16},
+             {"type": "CapsuleCollider", "radius": max(0.4, w * 0.5), "height": h, "center": [0, h / 2, 0]},
+             {"type": "AudioSource", "play_on_awake": False},
+             {"type": "Animator", "controller": {"asset": UNIT_ANIMATOR}}]
+    if extra.get("archer"):
+        hand = obj(ids, "HandSpit", [{"type": "MeshRenderer", "box_size": [0.15, 0.15, 0.5], "materials": mat}],
+                   position=[0, h * 0.8, length / 2 + 0.3], active=False)
+        spawner = obj(ids, "SpitSpawner", position=[0, h * 0.9, length / 2 + 0.5])
+        root["children"] += [hand, spawner]
+        comps.append({"type": "Archer", "arrow": {"asset": "Battle/Projectiles/Spit"},
+                      "arrowSpawner": ref(spawner), "animationArrow": ref(hand)})
+        unit["AttackRotation"] = 0
+    if extra.get("tail"):
+        tail = obj(ids, "Tail", [{"type": "BoxCollider", "is_trigger": True, "size": [w * 0.6, h * 0.5, length * 0.6]},
+                                 {"type": "Rigidbody", "is_kinematic": True, "use_gravity": False},
+                                 {"type": "Tail"}],
+                   position=[0, h * 0.4, -length * 0.6])
+        root["children"].append(tail)
+        unit["AttackRotation"] = 150  # turns its back to swing the tail
+    if extra.get("dust"):
+        root["children"].append(obj(ids, "dust", [{"type": "ParticleSystem", "loop": True, "duration": 1,
+                                                   "start_lifetime": 1, "start_color": [0.6, 0.5, 0.4, 1]}]))
+    if extra.get("head"):
+        neck = obj(ids, "Neck", position=[0, h * 0.8, length * 0.3])
+        head = obj(ids, "Head", [{"type": "MeshRenderer", "box_size": [w * 0.6, h * 0.3, length * 0.25],
+                                  "materials": mat}], position=[0, 0, length * 0.2])
+        neck["children"].append(head)
+        target = obj(ids, "IKTarget", position=[0, h * 0.8, length])
+        tilt = obj(ids, "Tilt", [{"type": "TiltTarget"}], position=[w * 1.5, h, length])
+        ray = obj(ids, "HeadRay", position=[0, h * 0.8, length / 2])
+        root["children"] += [neck, target, tilt, ray]
+        comps.append({"type": "CCDIK", "bones": [ref(neck), ref(head)], "target": ref(target)})
+        comps.append({"type": "HeadIKController", "IKTarget": ref(target), "RaycastOrigin": ref(ray),
+                      "RaycastDistance": 2})
+    root["components"] = comps
+    return {"kind": "template", "objects": [root]}
+
+
+def write_units():
+    for kind in KINDS:
+        write_json(unit_path(kind[0]), unit_template(kind))
+        write_json("Battle/Icons/" + kind[0], {"kind": "sprite", "width": 96, "height": 96})
+    for (name, base, skin, shown, tier, price, mods) in VARIANTS:
+        c = {"type": "CloneDinoWithDifferentSkin", "Dino": {"asset": unit_path(base)}, "SkinPath": skin,
+             "ResetTransform": True}
+        c.update(mods)
+        write_json(unit_path(name), {"kind": "template", "objects": [
+            obj(Ids(), name, [c, {"type": "DinoIcon", "Icon": "Battle/Icons/" + name.replace(" ", "")}])]})
+        write_json("Battle/Icons/" + name.replace(" ", ""), {"kind": "sprite", "width": 96, "height": 96})
+
+
+def shop_items():
+    """(file name, id, template, price, tier): the file names fix the troop order."""
+    items = []
+    n = 0
+    for tier in range(4):
+        kinds = [k for k in KINDS if k[3] == tier]
+        for i, k in enumerate(kinds):
+            n += 1
+            items.append(("%02d_%s" % (n, k[0].lower()), k[0].lower(), unit_path(k[0]), PRICES[tier][i], tier))
+        for v in VARIANTS:
+            if v[4] == tier:
+                n += 1
+                vid = v[0].lower().replace(" ", "_")
+                items.append(("%02d_%s" % (n, vid), vid, unit_path(v[0]), v[5], tier))
+    return items
+
+
+def write_shop_items():
+    for (fname, iid, path, price, tier) in shop_items():
+        write_json("ShopItems/" + fname, {"kind": "shop_item", "Id": iid, "Prefab": {"asset": path},
+                                          "Price": price, "UpgradePrice": max(10, price // 5), "MaxCount": 10,
+                                          "Tier": tier})
+
+
+def level_units(i):
+    """The enemy army of level i: the grid grows from 3 x 3 by one every ten levels; the army grows and
+    its kinds climb the tiers."""
+    n = 3 + i // 10
+    cells = n * n
+    count = min(cells, 3 + i // 2)
+    tier = min(3, i // 12)
+    kinds = [k for k in KINDS if k[3] == tier] + ([k for k in KINDS if k[3] == tier - 1] if tier > 0 else [])
+    units = [None] * cells
+    # Fill from the front row (x = 0, nearest the player) outwards, centre columns first.
+    order = sorted(range(cells), key=lambda c: (c // n, abs(c % n - (n - 1) / 2), c % n))
+    for j in range(count):
+        k = kinds[(i + j) % len(kinds)]
+        units[order[j]] = {"asset": unit_path(k[0])}
+    return n, units
+
+
+def write_level_data():
+    levels = []
+    for i in range(LEVELS):
+        n, units = level_units(i)
+        levels.append({"gridSize": n, "units": units, "playerCoins": 0, "scene": "Forest", "terrain": i % TERRAINS})
+    write_json("Level data", {
+        "kind": "level_data", "CellSize": 4, "levels": levels, "armyToEdit": 0, "customImages": False,
+        "spawnDelay": 0.1, "grid": False,
+        "buttonHighlight": [1, 0.85, 0.2, 1], "tileColor": [0.2, 0.9, 0.3, 0.6],
+        "invalidPosition": [0.9, 0.2, 0.2, 0.6], "removeColor": [1, 0.5, 0.1, 0.6],
+        "eraseButtonColor": [0.9, 0.3, 0.2, 1], "selectedPanelColor": [0.25, 0.45, 0.75, 1],
+        "borderColor": [1, 1, 1, 0.8], "demoCharacterAlpha": 0.6, "buttonEffectTime": 0.5, "checkRange": 1.5,
+        "rotationStep": 45, "placeRange": 90, "gridSize": 3, "snappingKey": "left shift", "spreadUnits": True,
+    })
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenes
+
+class Scene:
+    def __init__(self):
+        self.ids = Ids()
+
+    def obj(self, name, components=(), children=(), **kw):
+        return obj(self.ids, name, components, children, **kw)
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target["id"], "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "UI.RectTransform", "anchored_position": list(pos), "anchor_min": list(anchor),
+            "anchor_max": list(anchor), "pivot": list(pivot), "size_delta": list(size)}
+
+
+def build_scene(phone):
+    s = Scene()
+    ui = {"layer": UI_LAYER}
+    objects = []
+
+    # The field.
+    terrains = [s.obj("Terrain %d" % t, [{"type": "MeshRenderer", "box_size": [120, 0.2, 120],
+                                           "box_center": [0, 0.4, 0],
+                                           "materials": [{"asset": m}]}], active=t == 0)
+                for t, m in enumerate(["Materials/Igua", "Materials/Galli", "Materials/Stegosaurus Autumn"])]
+    ground = s.obj("Battle ground", [{"type": "BoxCollider", "size": [120, 1, 120]},
+                                     {"type": "NavMeshSurface", "size": [120, 1, 120]}],
+                   terrains, tag="Battle ground", position=[0, -0.5, 0])
+    selector = s.obj("TerrainSelector", [{"type": "TerrainSelector", "Terrains": [ref(t) for t in terrains]}])
+    walk = s.obj("WalkArea", [{"type": "WalkArea", "center": [0, 0, 0], "area": [60, 20, 40]}])
+    army = s.obj("EnemyArmy", [{"type": "EnemyArmy"}], position=ARMY_POSITION)
+    particles = s.obj("Particles", [{"type": "Particles", "HitEffect": {"asset": "Battle/Effects/Hit"},
+                                     "SpeedAuraEffect": {"asset": "Battle/Effects/SpeedAura"},
+                                     "AttackSpeedAuraEffect": {"asset": "Battle/Effects/AttackSpeedAura"},
+                                     "FreezeEffect": {"asset": "Battle/Effects/Freeze"}, "PoolSize": 10}])
+    texts = s.obj("FloatingText", [{"type": "FloatingTextManager"}])
+    camera = s.obj("Main Camera", [{"type": "Camera", "field_of_view": 50}, {"type": "AudioListener"},
+                                   {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
+                   tag="MainCamera", position=[0, 24, -26], rotation=[45, 0, 0])
+    rig = s.obj("CameraRig", [], [camera], position=[0, 0, 0])
+    if not phone:
+        camera["components"].append({"type": "CamController"})
+    objects += [ground, selector, walk, army, particles, texts, rig]
+
+    # The interface.
+    canvas = s.obj("UI", [{"type": "UI.Canvas", "reference_resolution": [1280, 720]},
+                          {"type": "UI.RectTransform", "size_delta": [1280, 720]}], **ui)
+
+    def image(name, pos, size, color=(1, 1, 1, 1), anchor=(0.5, 0.5), pivot=(0.5, 0.5), extra=(), children=(),
+              active=True, sprite=None):
+        comps = [rect(pos, size, anchor, pivot), {"type": "UI.Image", "color": list(color)}]
+        if sprite:
+            comps[1]["sprite"] = sprite
+        comps += list(extra)
+        return s.obj(name, comps, list(children), active=active, **ui)
+
+    def text(name, pos, size, value, font=20, anchor=(0.5, 0.5), color=(1, 1, 1, 1), active=True):
+        return s.obj(name, [rect(pos, size, anchor), {"type": "UI.Text", "text": value, "font_size": font,
+                                                      "color": list(color), "alignment": "MiddleCenter"}],
+                     active=active, **ui)
+
+    def button(name, pos, size, caption, calls, anchor=(0.5, 0.5), color=(0.2, 0.3, 0.25, 0.9), active=True,
+               caption_color=(1, 1, 1, 1)):
+        b = image(name, pos, size, color, anchor, extra=[{"type": "UI.Button", "on_click": calls}], active=active)
+        b["children"].append(text("Text", (0, 0), size, caption, 20, color=caption_color))
+        return b
+
+    controller = s.obj("CharacterPlacement")  # filled below, once its references exist
+    cp = lambda method, arg=None: [call(controller, "CharacterPlacement", method, arg)]
+
+    # Troop panel on the left: troop buttons, the stats / map switch and the two contents.
+    troops = image("Troops", (10, 0), (110, 600), (0, 0, 0, 0.25), (0, 0.5), (0, 0.5),
+                   extra=[{"type": "UI.GridLayout", "cell_size": [90, 90], "spacing": [6, 6],
+                           "constraint": "FixedColumnCount", "constraint_count": 1,
+                           "padding_left": 10, "padding_top": 10}])
+    scrollbar = image("Scrollbar", (124, 0), (10, 600), (1, 1, 1, 0.4), (0, 0.5), (0, 0.5))
+    stats_button = button("StatsButton", (200, 250), (120, 40), "Stats", cp("switchPanelContent", True),
+                          (0, 0.5))
+    map_button = button("MapButton", (325, 250), (120, 40), "Map", cp("switchPanelContent", False), (0, 0.5))
+    stats_name = text("Name", (0, 120), (240, 40), "", 24)
+    stats_text = text("Description", (0, -20), (240, 220), "", 16)
+    stats = image("Stats", (140, 40), (250, 360), (0, 0, 0, 0.5), (0, 0.5), (0, 0.5),
+                  children=[stats_name, stats_text])
+    topdown = image("TopDown", (140, 40), (250, 360), (0.1, 0.2, 0.1, 0.5), (0, 0.5), (0, 0.5),
+                    children=[text("Caption", (0, 150), (240, 40), "Battlefield", 18)])
+    left = image("LeftPanel", (0, 0), (400, 720), (0, 0, 0, 0), (0, 0.5), (0, 0.5),
+                 extra=[{"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
+                 children=[troops, scrollbar, stats_button, map_button, stats, topdown])
+    # Grid view in the middle: the cell panel and the arrow behind the last cell.
+    grid_panel = image("GridPanel", (0, 0), (420, 420), (0, 0, 0, 0.3),
+                       extra=[{"type": "UI.GridLayout", "constraint": "FixedColumnCount", "constraint_count": 6}])
+    grid_arrow = image("GridArrow", (0, 0), (20, 20), (1, 1, 1, 0.8))
+    grid_panel["children"].append(grid_arrow)
+    grid_view = s.obj("GridView", [rect((140, 0), (440, 440)),
+                                   {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}], [grid_panel], **ui)
+    grid_show = s.obj("GridShow", [{"type": "ShowWithAnimatorBool", "animator": ref(grid_view, "Animator"),
+                                    "parameter": "show", "target": ref(grid_panel)}])
+    # Buttons along the bottom.
+    # Its colour shows the mode (white, or eraseButtonColor while erasing): a dark caption reads on both.
+    erase = button("Erase", (-340, 40), (140, 50), "Erase", cp("erasingMode"), (0.5, 0), (1, 1, 1, 1),
+                   caption_color=(0.1, 0.1, 0.1, 1))
+    clear = button("Clear", (-180, 40), (140, 50), "Clear", cp("clear"), (0.5, 0))
+    grid_button = button("GridButton", (0, 40), (160, 50), "Grid Layout", cp("showGrid"), (0.5, 0))
+    start = button("Start", (170, 40), (160, 50), "START", cp("startBattle"), (0.5, 0), (0.2, 0.55, 0.2, 1))
+    panel_button = button("PanelButton", (340, 40), (140, 50), "Troops", cp("showHideLeftPanel"), (0.5, 0))
+    buttons = s.obj("Buttons", [rect((0, 0), (1280, 120), (0.5, 0), (0.5, 0)),
+                                {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
+                    [erase, clear, grid_button, start, panel_button], **ui)
+    # Battle panel: balance bar, speed choice, settings.
+    balance = image("Balance", (0, -30), (500, 24), (0.3, 0.6, 1, 1), (0.5, 1),
+                    extra=[], children=[])
+    balance["components"][1].update({"image_type": "Filled", "fill_amount": 0.5})
+    speed_caption = text("Caption", (0, 0), (140, 40), "1x", 18)
+    speed = image("Speed", (-80, -80), (140, 40), (0.2, 0.2, 0.2, 0.9), (1, 1),
+                  extra=[{"type": "UI.Dropdown", "options": [{"text": t} for t in ("0x", "0.5x", "1x", "1.5x", "2x")],
+                          "value": 2}],
+                  children=[speed_caption])
+    speed["components"][2]["on_value_changed"] = cp("setSpeed")
+    speed["components"][2]["caption_text"] = ref(speed_caption, "UI.Text")
+    settings = button("SettingsButton", (-80, -130), (140, 40), "Settings", [], (1, 1), active=False)
+    game_panel = s.obj("GamePanel", [rect((0, 0), (1280, 720)),
+                                     {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
+                       [balance, speed, settings], **ui)
+    level_text = text("LevelText", (0, -70), (300, 40), "Level 1", 28, (0.5, 1))
+    # End panel: victory and defeat captions, retry, next and shop; stars, reward and casualties.
+    victory = text("Victory", (0, 220), (400, 60), "VICTORY", 44, active=False)
+    defeat = text("Defeat", (0, 220), (400, 60), "DEFEAT", 44, active=False)
+    retry = button("Retry", (-170, -250), (150, 50), "Retry", cp("reloadScene"))
+    next_level = button("Next", (0, -250), (150, 50), "Next level", cp("nextLevel"))
+    shop = button("Shop", (170, -250), (150, 50), "Shop", cp("menu"))
+    end_buttons = s.obj("EndButtons", [rect((0, 0), (1280, 720))], [retry, next_level, shop], active=False, **ui)
+    star_lit = [image("Star%d" % i, (-110 + 110 * i, 130), (90, 90), (1, 0.85, 0.1, 1), active=False)
+                for i in range(3)]
+    star_holes = [image("Slot%d" % i, (-110 + 110 * i, 130), (90, 90), (0.3, 0.3, 0.3, 0.8)) for i in range(3)]
+    stars = s.obj("Stars", [rect((0, 0), (400, 200)), {"type": "StarEffect", "stars": [ref(x) for x in star_lit],
+                                                      "sounds": [{"asset": "Sound/Creatures/Eat"}],
+                                                      "interval": 0.3},
+                            {"type": "AudioSource", "play_on_awake": False}],
+                    star_holes + star_lit, active=False, **ui)
+    stars["components"][1]["source"] = ref(stars, "AudioSource")
+    egg_images = [image("Egg%d" % i, (-110 + 110 * i, -30), (70, 70), (0.9, 0.9, 0.8, 1),
+                        children=[text("Count", (0, -50), (100, 30), "0x", 18)]) for i in range(3)]
+    eggs = s.obj("Eggs", [rect((0, -20), (400, 120))], egg_images, **ui)
+    reward = image("RewardPanel", (0, -40), (420, 220), (0, 0, 0, 0.6), active=False,
+                   children=[text("Text", (0, 60), (400, 90), "REWARD", 22), eggs])
+    row = image("Row", (0, 0), (240, 50), (0, 0, 0, 0.5), active=False,
+                children=[image("Icon", (-80, 0), (44, 44)), text("Count", (40, 0), (120, 40), "0x", 20)])
+    casualties = image("Casualties", (-80, 80), (260, 360), (0.3, 0, 0, 0.5), (1, 0.5), (1, 0.5), active=False,
+                       extra=[{"type": "UI.GridLayout", "cell_size": [240, 50], "spacing": [0, 6],
+                               "constraint": "FixedColumnCount", "constraint_count": 1, "padding_top": 10,
+                               "padding_left": 10}],
+                       children=[text("Title", (0, 0), (240, 40), "Lost", 20), row])
+    end_panel = s.obj("EndPanel", [rect((0, 0), (1280, 720)),
+                                   {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
+                      [victory, defeat, end_buttons], **ui)
+    end_show = s.obj("EndShow", [
+        {"type": "ShowInAnimatorState", "animator": ref(end_panel, "Animator"), "states": ["Victory"],
+         "target": ref(victory)},
+        {"type": "ShowInAnimatorState", "animator": ref(end_panel, "Animator"), "states": ["Defeat"],
+         "target": ref(defeat)},
+        {"type": "ShowInAnimatorState", "animator": ref(end_panel, "Animator"), "states": ["Victory", "Defeat"],
+         "target": ref(end_buttons)}])
+    transition = s.obj("Transition", [rect((0, 0), (1280, 720)),
+                                      {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}], **ui)
+    debug = [button("DebugWin", (-70, 120), (120, 36), "Win", cp("DebugWin"), (1, 0), (0.5, 0.2, 0.2, 0.9)),
+             button("DebugKill", (-70, 160), (120, 36), "Kill 3", cp("DebugKill"), (1, 0), (0.5, 0.2, 0.2, 0.9)),
+             button("DebugLose", (-70, 200), (120, 36), "Lose", cp("DebugLose"), (1, 0), (0.5, 0.2, 0.2, 0.9))]
+    canvas["children"] += [left, grid_view, buttons, game_panel, level_text, end_panel, stars, reward, casualties,
+                           transition] + debug
+    joystick = None
+    if phone:
+        knob = image("Knob", (0, 0), (60, 60), (1, 1, 1, 0.8))
+        zoom = s.obj("Zoom", [rect((-40, 0), (20, 300), (1, 0.5)), {"type": "UI.Slider", "min_value": 15,
+                                                                      "max_value": 100, "value": 50}],
+                     active=False, **ui)
+        joystick = image("Joystick", (90, 90), (160, 160), (1, 1, 1, 0.25), (1, 0), (1, 0), children=[knob])
+        joystick["components"].append({"type": "CamJoystick", "knob": ref(knob, "UI.Image"), "sensitivity": -12,
+                                       "zoomSpeed": 20, "rotateSpeed": 0.2, "zoomIndicator": ref(zoom, "UI.Slider"),
+                                       "MinX": -40, "MaxX": 40, "MinZ": -40, "MaxZ": 40})
+        joystick["components"][-1]["background"] = ref(joystick, "UI.Image")
+        joystick["components"][0]["anchored_position"] = [-100, 100]
+        canvas["children"] += [joystick, zoom]
+
+    controller["components"] = [
+        {"type": "AudioSource", "play_on_awake": False},
+        {"type": "CharacterPlacement",
+         "RetryButton": ref(retry, "UI.Button"),
+         "PlaceUnitSound": {"asset": "Sound/Creatures/Step1"}, "EraseUnitSound": {"asset": "Sound/Creatures/BoxHit"},
+         "KillVoiceMessages": [{"asset": "Sound/Creatures/Roar"}, {"asset": "Sound/Creatures/Roar"},
+                               {"asset": "Sound/Creatures/Roar"}, {"asset": "Sound/Creatures/Roar"}],
+         "CasualtiesPanel": ref(casualties), "CasualtiesItemTemplate": ref(row),
+         "ObjectsToDisableAfterGame": [ref(buttons), ref(game_panel)],
+         "LevelText": ref(level_text, "UI.Text"), "Scrollbar": ref(scrollbar), "SettingsButton": ref(settings),
+         "Stars": ref(stars, "StarEffect"), "RewardPanel": ref(reward),
+         "leftPanelAnimator": ref(left, "Animator"), "endPanel": ref(end_panel, "Animator"),
+         "buttonsAnimator": ref(buttons, "Animator"), "gamePanel": ref(game_panel, "Animator"),
+         "grid": ref(grid_view, "Animator"), "transition": ref(transition, "Animator"),
+         "cameraAnimator": ref(camera, "Animator"),
+         "characterPanel": ref(troops), "button": {"asset": "Battle/UI/TroopButton"},
+         "indicator": {"asset": "Battle/Indicator"},
+         "characterStatsPanel": ref(stats), "topDownMapPanel": ref(topdown),
+         "gridCell": {"asset": "Battle/UI/GridCell"}, "gridButton": ref(grid_button),
+         "eraseButton": ref(erase, "UI.Image"), "statsButton": ref(stats_button, "UI.Image"),
+         "topDownButton": ref(map_button, "UI.Image"), "battleIndicator": ref(balance, "UI.Image"),
+         "statsName": ref(stats_name, "UI.Text"), "StatsDescription": ref(stats_text, "UI.Text"),
+         "gridButtonText": ref(grid_button["children"][0], "UI.Text"), "speedSetting": ref(speed, "UI.Dropdown"),
+         "gridPanel": ref(grid_panel), "gridArrow": ref(grid_arrow),
+         "debugButtons": [ref(d) for d in debug]},
+    ]
+    objects += [canvas, controller, grid_show, end_show]
+    return objects
+
+
+def write_ui_templates():
+    ids = Ids()
+    root = obj(ids, "TroopButton", [rect((0, 0), (90, 90)), {"type": "UI.Image", "color": [0.78, 0.84, 0.72, 1]},
+                                    {"type": "UI.Outline", "effect_color": [1, 0.85, 0.2, 1],
+                                     "effect_distance": [4, -4]}],
+               [obj(ids, "Count", [rect((0, -30), (80, 30)), {"type": "UI.Text", "text": "0", "font_size": 22,
+                                                               "color": [0.1, 0.1, 0.1, 1],
+                                                               "alignment": "MiddleCenter"}], layer=UI_LAYER)],
+               layer=UI_LAYER)
+    root["components"] += [{"type": "UI.Button", "on_click": [{"target": root["id"], "component": "CharacterSelector",
+                                                               "method": "Select"}]},
+                           {"type": "CharacterSelector"}]
+    write_json("Battle/UI/TroopButton", {"kind": "template", "objects": [root]})
+    ids = Ids()
+    cell = obj(ids, "GridCell", [rect((0, 0), (60, 60)), {"type": "UI.Image", "color": [1, 1, 1, 0.35]},
+                                 {"type": "UI.Button"}],
+               [obj(ids, "Icon", [rect((0, 0), (54, 54)), {"type": "UI.Image", "color": [1, 1, 1, 1]}],
+                    layer=UI_LAYER, active=False)], layer=UI_LAYER)
+    write_json("Battle/UI/GridCell", {"kind": "template", "objects": [cell]})
+
+
+def main():
+    write_animators()
+    write_effects()
+    write_units()
+    write_shop_items()
+    write_level_data()
+    write_ui_templates()
+    write_json("../scenes/Forest", {"objects": build_scene(True)})
+    write_json("../scenes/BattleTest", {"objects": build_scene(False)})
+
+
+if __name__ == "__main__":
+    main()
