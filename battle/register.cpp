@@ -9,6 +9,7 @@
 #include "battle/scene_glue.h"
 #include "battle/settings.h"
 #include "battle/skin_variant.h"
+#include "battle/template/puzzle_register.h"
 #include "battle/template/register.h"
 #include "battle/unit.h"
 #include "platform/animation.h"
@@ -56,6 +57,7 @@ void register_types() {
     eng::register_type<LevelUI_Main>();
     eng::register_type<CameraInputMove>();
     eng::register_type<LevelUI_SettingGUI>();
+    register_puzzle_types();
     eng::Engine::add_reset_hook([] {
         EnemyArmy::SelectedLevel = -1;
         CharacterPlacement::TimeScale = 1;

@@ -116,9 +116,74 @@ void GameLevel::set_levelInGroupID(int v) {
     _levelInGroupID = v;
 }
 
+int GameLevel::crystalCount() const {
+    int n = 0;
+    for (auto& l : _latticeMatrix.getAllLattice())
+        if (l && !l->isNull && !l->isItemPoint) ++n;
+    return n;
+}
+
+GameLevel::TargetPointInfo* GameLevel::GetTargetPoint(int index) {
+    if (index < 0 || index >= targetPointCount()) return nullptr;
+    return &targetPoints[static_cast<size_t>(index)];
+}
+
+GameLevel::TargetPointInfo* GameLevel::GetTargetPoint(const Item* getItem) {
+    for (auto& p : targetPoints)
+        if (p.item.get() == getItem) return &p;
+    return nullptr;
+}
+
+GameLevel::TargetPointInfo* GameLevel::AddTargetPoint() {
+    targetPoints.emplace_back();
+    return &targetPoints.back();
+}
+
+void GameLevel::RemoveTargetPoint(const TargetPointInfo* removePoint) {
+    for (auto it = targetPoints.begin(); it != targetPoints.end(); ++it) {
+        if (&*it != removePoint) continue;
+        for (auto* c : {&it->lattice01Coord, &it->lattice02Coord})
+            if (*c)
+                if (Lattice* l = GetLattice(**c); !Lattice::IsNull(l)) l->ClearItemPoint();
+        targetPoints.erase(it);
+        return;
+    }
+}
+
+void GameLevel::ClearAllTargetPoint() {
+    while (!targetPoints.empty()) RemoveTargetPoint(&targetPoints.front());
+    _latticeMatrix.ResetAllLattice();
+}
+
+void GameLevel::SetXYCount(int x, int y) {
+    for (int i = 0; i < x; ++i) _latticeMatrix.AddXLattices();
+    for (int i = 0; i < y - 1; ++i) _latticeMatrix.AddYLattices();
+}
+
+void GameLevel::RemoveXLattices() {
+    if (xCount() <= 4) return;
+    for (int y = 0; y < yCount(); ++y)
+        if (Lattice* l = GetLattice(xCount() - 1, y); l && l->isItemPoint) return;
+    _latticeMatrix.RemoveXLattices();
+}
+
+void GameLevel::RemoveYLattices() {
+    if (yCount() <= 4) return;
+    for (int x = 0; x < xCount(); ++x)
+        if (Lattice* l = GetLattice(x, yCount() - 1); l && l->isItemPoint) return;
+    _latticeMatrix.RemoveYLattices();
+}
+
+GenerateReport GameLevel::AutoSetTargetPoint(const std::vector<eng::Ref<Item>>& items) {
+    return LevelGenerator::AutoSetTargetPoint(_latticeMatrix, targetPoints, items, LevelGenerator::kDefaultRepetitions,
+                                              "level " + std::to_string(_levelID) + " (group " + std::to_string(_myGroupID) + ")");
+}
+
 void GameLevel::describe(eng::TypeBuilder<GameLevel>& t) {
     t.name("GameLevel")
         .field("levelType", &GameLevel::levelType)
+        .field("_latticeMatrix", &GameLevel::_latticeMatrix)
+        .field("targetPoints", &GameLevel::targetPoints)
         .field("m_isUnlock", &GameLevel::m_isUnlock)
         .field("isEditor", &GameLevel::isEditor)
         .field("sceneName", &GameLevel::sceneName)

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/template/lattice.h"
+#include "battle/template/level_generator.h"
+#include "battle/template/target_point.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
 
@@ -27,8 +30,13 @@ int read_stars(int group, int level_in_group);
 class GameLevel : public eng::Component {
 public:
     enum class LevelType { GetAllCrystal = 0 };
+    using TargetPointInfo = ::TargetPointInfo;
+    using AStarNote = ::AStarNote;
+    using AStarPath = ::AStarPath;
 
     LevelType levelType = LevelType::GetAllCrystal;
+    LatticeMatrix _latticeMatrix;                // the puzzle board; empty when created
+    std::vector<TargetPointInfo> targetPoints;   // the endpoint pairs with their solution paths
     bool m_isUnlock = false;        // authored: open from the start, whatever is stored
     bool m_isPlayerUnlock = false;  // from the store, set only by GetPass
     int getStarCount = 0;           // what this record knows: 0 until GetStar or SetStar
@@ -62,6 +70,33 @@ public:
     void set_levelID(int v);
     int levelInGroupID() const { return _levelInGroupID; }
     void set_levelInGroupID(int v);
+
+    // The board and its pairs.
+    LatticeMatrix& latticeMatrix() { return _latticeMatrix; }
+    int xCount() const { return _latticeMatrix.xCount(); }
+    int yCount() const { return _latticeMatrix.yCount(); }
+    int latticeCount() const { return _latticeMatrix.latticeCount(); }
+    int targetPointCount() const { return static_cast<int>(targetPoints.size()); }
+    int crystalCount() const;  // cells that are neither holes nor endpoints
+    Lattice* GetLattice(int x, int y) const { return _latticeMatrix.GetLattice(x, y); }
+    Lattice* GetLattice(const LatticeCoord& coord) const { return _latticeMatrix.GetLattice(coord.x, coord.y); }
+    Lattice* GetLattice(int x, int y, LatticeMatrixDirection direction) const { return _latticeMatrix.GetLattice(x, y, direction); }
+    TargetPointInfo* GetTargetPoint(int index);  // none outside the list
+    TargetPointInfo* GetTargetPoint(const Item* getItem);  // the first pair of that item
+    TargetPointInfo* AddTargetPoint();  // a new pair: no item, no endpoints, no path
+    // The pair's endpoint cells (existing, not holes) lose their marks; then the pair goes.
+    void RemoveTargetPoint(const TargetPointInfo* removePoint);
+    void ClearAllTargetPoint();
+    void SetXYCount(int x, int y);  // on an empty board: x columns, then y - 1 rows
+    void AddXLattices() { _latticeMatrix.AddXLattices(); }
+    void AddYLattices() { _latticeMatrix.AddYLattices(); }
+    // Only above 4 columns (rows) and when no cell of the last one is an endpoint.
+    void RemoveXLattices();
+    void RemoveYLattices();
+    // The level generator on this record's board (see level_generator.h); bounded, and reports.
+    GenerateReport AutoSetTargetPoint(const std::vector<eng::Ref<Item>>& items);
+    bool LineFullAllLattice() { return LevelGenerator::LineFullAllLattice(_latticeMatrix, targetPoints); }
+    static float LatticeSistance(const Lattice* a, const Lattice* b) { return LevelGenerator::LatticeSistance(a, b); }
 
     static void describe(eng::TypeBuilder<GameLevel>& t);
 };

@@ -1,0 +1,22 @@
+#include "battle/template/puzzle_register.h"
+
+#include "battle/template/frame_tools.h"
+#include "battle/template/items.h"
+#include "battle/template/tweens.h"
+#include "platform/describe.h"
+
+namespace battle {
+
+void register_puzzle_types() {
+    eng::register_type<Item>();
+    eng::register_type<ItemManger>();
+    eng::register_type<Tolvex_FrameTools>();
+    eng::register_type<Tolvex_TweenBase>();
+    eng::register_type<Tolvex_AlphaTween>();
+    eng::register_type<Tolvex_ColorTween>();
+    eng::register_type<Tolvex_PositionTween>();
+    eng::register_type<Tolvex_RotateTween>();
+    eng::register_type<Tolvex_ScaleTween>();
+}
+
+}  // namespace battle
