@@ -4,6 +4,8 @@
 #   bash run.sh test    set up, build and run every test
 #   bash run.sh asan    the tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   bash run.sh bench   build and run the benchmarks
+#   bash run.sh fuzz [SECONDS]  every libFuzzer target in parallel for SECONDS (default 60) each; prints
+#                       executions and findings per target (work corpora and findings in build-fuzz/fuzz-runs)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +26,37 @@ setup() {
   fi
 }
 
+# Every libFuzzer target at once, each for $1 seconds. New inputs go to a work corpus per target, seeded
+# from tests/fuzz/corpus/<name>; a crashing, hanging or memory-hungry input is kept as a finding.
+fuzz_all() {
+  local secs=$1 out=build-fuzz/fuzz-runs names=() pids=()
+  rm -rf "$out"
+  for exe in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$exe" ] && [ -f "$exe" ] || continue
+    local name=${exe##*/fuzz_} work="$out/${exe##*/fuzz_}"
+    mkdir -p "$work/corpus" "$work/findings"
+    local dict=()
+    [ -f "tests/fuzz/corpus/$name.dict" ] && dict=(-dict="tests/fuzz/corpus/$name.dict")
+    "$exe" -max_total_time="$secs" -timeout=25 -rss_limit_mb=3000 -max_len=65536 -print_final_stats=1 \
+      -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -artifact_prefix="$work/findings/" \
+      "${dict[@]}" "$work/corpus" "tests/fuzz/corpus/$name" >"$work/log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+  done
+  local failed=0
+  for p in "${pids[@]}"; do wait "$p" || failed=1; done
+  printf '%-12s %12s %8s  %s\n' target executions findings "first finding"
+  for name in "${names[@]}"; do
+    local work="$out/$name" execs found first
+    execs=$(grep -oE '^#[0-9]+' "$work/log" | tail -1 | tr -d '#')
+    found=$(find "$work/findings" -type f | wc -l)
+    first=$(find "$work/findings" -type f | sort | head -1)
+    printf '%-12s %12s %8s  %s\n' "$name" "${execs:-0}" "$found" "$first"
+    [ "$found" -eq 0 ] || failed=1
+  done
+  return $failed
+}
+
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -36,5 +69,8 @@ case "${1:-}" in
   asan) setup; build build-asan -DDINO_SANITIZE=ON -DDINO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
         ctest --test-dir build-asan -j "$JOBS" --output-on-failure ;;
   bench) setup; build build-bench -DCMAKE_BUILD_TYPE=Release; ./build-bench/bench/dino_bench "${@:2}" ;;
-  *) echo "usage: bash run.sh demo|test|asan|bench"; exit 2 ;;
+  fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev"; setup
+        CC=clang CXX=clang++ build build-fuzz -DDINO_FUZZ=ON -DDINO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        fuzz_all "${2:-60}" ;;
+  *) echo "usage: bash run.sh demo|test|asan|bench|fuzz [SECONDS]"; exit 2 ;;
 esac

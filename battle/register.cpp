@@ -6,6 +6,7 @@
 #include "battle/level_map.h"
 #include "battle/menu_flow.h"
 #include "battle/placement.h"
+#include "battle/rewards_service.h"
 #include "battle/scene_glue.h"
 #include "battle/settings.h"
 #include "battle/skin_variant.h"
@@ -58,6 +59,7 @@ void register_types() {
     eng::register_type<CameraInputMove>();
     eng::register_type<LevelUI_SettingGUI>();
     register_puzzle_types();
+    provide_battle_rewards();
     eng::Engine::add_reset_hook([] {
         EnemyArmy::SelectedLevel = -1;
         CharacterPlacement::TimeScale = 1;

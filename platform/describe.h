@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "platform/describe/type_info.h"
 #include "platform/engine.h"
@@ -75,8 +76,17 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (j.is_number_integer()) { v = j.get<long long>() != 0; return true; }
             return false;
         } else if constexpr (std::is_integral_v<T>) {
+            // A number the field cannot hold is a bad value, not one cut to fit.
+            if (j.is_number_unsigned()) {
+                auto u = j.get<unsigned long long>();
+                if (!std::in_range<T>(u)) return false;
+                v = static_cast<T>(u);
+                return true;
+            }
             if (!j.is_number_integer()) return false;
-            v = static_cast<T>(j.get<long long>());
+            long long x = j.get<long long>();
+            if (!std::in_range<T>(x)) return false;
+            v = static_cast<T>(x);
             return true;
         } else {
             if (!j.is_number()) return false;
@@ -102,7 +112,20 @@ struct Codec<std::string> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool load(E& v, const json& j, LoadContext&) {
-        if (j.is_number_integer()) { v = static_cast<E>(j.get<long long>()); return true; }
+        if (j.is_number_integer()) {
+            // A number names a value only when it is one of the named values (or, without names, fits).
+            if (j.is_number_unsigned() && j.get<unsigned long long>() > 0x7fffffffffffffffull) return false;
+            long long x = j.get<long long>();
+            const auto& names = EnumNames<E>::names;
+            if (names.empty()) {
+                if (!std::in_range<std::underlying_type_t<E>>(x)) return false;
+                v = static_cast<E>(x);
+                return true;
+            }
+            for (auto& [n, e] : names)
+                if (static_cast<long long>(e) == x) { v = e; return true; }
+            return false;
+        }
         if (j.is_string())
             for (auto& [n, e] : EnumNames<E>::names)
                 if (n == j.get<std::string>()) { v = e; return true; }
@@ -304,6 +327,23 @@ bool convert(const Value& v, std::decay_t<P>& out) {
 }
 }  // namespace detail
 
+// The bounds of a numeric field whose size drives work (a radius, an extent, a count): a value an
+// asset gives outside them is an asset error, and the field keeps the value it had.
+struct Limits {
+    double lo, hi;
+};
+
+namespace detail {
+template <class M>
+bool within(const M& v, Limits l) {
+    if constexpr (std::is_arithmetic_v<M>) return static_cast<double>(v) >= l.lo && static_cast<double>(v) <= l.hi;
+    else if constexpr (std::is_same_v<M, Vec2>) return within(v.x, l) && within(v.y, l);
+    else if constexpr (std::is_same_v<M, Vec3>) return within(v.x, l) && within(v.y, l) && within(v.z, l);
+    else static_assert(std::is_arithmetic_v<M>, "limits apply to numbers and vectors");
+}
+std::string limits_text(Limits l);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -333,6 +373,24 @@ public:
         };
         f.show = [m](const Component& c) { return Codec<M>::save(static_cast<const T&>(c).*m).dump(); };
         replace_or_add(info_.fields, std::move(f));
+        return *this;
+    }
+
+    // A field whose value must lie within `limits` (checked at load, with a log line).
+    template <class M>
+    TypeBuilder& field(std::string n, M T::*m, Limits limits) {
+        field(n, m);
+        FieldInfo& f = info_.fields.back().name == n ? info_.fields.back() : *find_field(n);
+        f.load = [m, limits, what = info_.name + "." + n](Component& c, const void* j, LoadContext& ctx) {
+            M v = static_cast<T&>(c).*m;
+            if (!Codec<M>::load(v, *static_cast<const json*>(j), ctx)) return false;
+            if (!detail::within(v, limits)) {
+                ctx.fail(what + " must lie within " + detail::limits_text(limits) + "; it keeps its default");
+                return true;  // said here, more precisely than "bad value"
+            }
+            static_cast<T&>(c).*m = v;
+            return true;
+        };
         return *this;
     }
 
@@ -376,6 +434,11 @@ public:
     }
 
 private:
+    FieldInfo* find_field(const std::string& n) {
+        for (auto& f : info_.fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
     template <class X>
     static void replace_or_add(std::vector<X>& v, X x) {
         for (auto& e : v)

@@ -377,10 +377,27 @@ std::optional<std::string> standard(const Number& n, char letter, int prec) {
             auto r = n.precision == 7 ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(n.f),
                                                       std::chars_format::scientific)
                                       : std::to_chars(buf, buf + sizeof buf, n.f, std::chars_format::scientific);
-            int digits = 0;
-            for (const char* p = buf; p < r.ptr && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
-            int p = std::max(digits, n.precision);
-            return general(from_floating(n.f, p), p, 'E');
+            // Those digits as they are: rounding the value again to as many digits can miss it where
+            // the gap below a power of two is half the gap above (7.291122019556397E-304).
+            Decimal d;
+            const char* p = buf;
+            if (p < r.ptr && *p == '-') {
+                d.neg = true;
+                ++p;
+            }
+            for (; p < r.ptr && *p != 'e'; ++p)
+                if (*p >= '0' && *p <= '9') d.digits += *p;
+            int x = 0;
+            if (p < r.ptr) std::from_chars(p + 1 + (p[1] == '+'), r.ptr, x);
+            d.exp = x + 1;
+            int digits = static_cast<int>(d.digits.size());
+            normalize(d);
+            if (digits <= n.precision) {  // as "G" shows it, when that reads back
+                std::string g = general(from_floating(n.f, n.precision), n.precision, 'E');
+                double back = n.precision == 7 ? std::strtof(g.c_str(), nullptr) : std::strtod(g.c_str(), nullptr);
+                if (back == (n.precision == 7 ? static_cast<double>(static_cast<float>(n.f)) : n.f)) return g;
+            }
+            return general(d, std::max(digits, n.precision), 'E');
         }
         default: return std::nullopt;
     }

@@ -47,7 +47,10 @@ void each_listed(std::vector<Component*>& list, F&& f) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && EngineAccess::started(*c) && c->is_active_and_enabled()) f(*c);
+        if (c && EngineAccess::started(*c) && c->is_active_and_enabled()) {
+            RunningAs running(*c);
+            f(*c);
+        }
     }
 }
 }  // namespace
@@ -72,6 +75,7 @@ void run_pending_starts() {
             Component* c = r.get();
             if (!c || EngineAccess::started(*c) || !c->is_active_and_enabled()) continue;
             EngineAccess::mark_started(*c);
+            RunningAs running(*c);
             c->start();
         }
     }
@@ -191,7 +195,11 @@ bool resume(RoutineRec& rec) {
     w.resuming = rec.id;
     auto h = rec.h;
     h.promise().wait = Routine::Wait::None;
+    Behaviour* owner = rec.owner.get();
+    ObjectId prev_running = w.running;
+    w.running = owner ? owner->id() : ObjectId{};
     h.resume();
+    w.running = prev_running;
     w.resuming = prev;
     return !h.done();
 }

@@ -130,6 +130,7 @@ bool call_method(Component& c, int id, const Value& arg) {
     const auto& ids = t->method_ids;
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == id) {
+            RunningAs running(c);
             t->methods[i].call(c, arg);
             return true;
         }
@@ -163,7 +164,10 @@ namespace {
 void deliver_enable(Component& c) {
     World& w = world();
     if (EngineAccess::destroying(c)) return;
-    c.on_enable();
+    {
+        RunningAs running(c);
+        c.on_enable();
+    }
     if (!EngineAccess::started(c)) w.pending_starts.push_back(Ref<Component>(&c));
 }
 }  // namespace
@@ -174,7 +178,11 @@ void Component::set_enabled(bool on) {
     enabled_ = on;
     if (!owner_->active_hier_ || destroying_) return;
     if (on) {
-        if (!awoken_) { awoken_ = true; awake(); }
+        if (!awoken_) {
+            awoken_ = true;
+            RunningAs running(*this);
+            awake();
+        }
         if (enabled_ && !enable_called_ && !destroying_) {
             enable_called_ = true;
             deliver_enable(*this);
@@ -243,7 +251,10 @@ Component* GameObject::add_component(const TypeInfo& type) {
     // A component added at run time to a live object wakes at once; objects being built wake later.
     if (active_hier_ && !destroying_ && world().building == 0) {
         c->awoken_ = true;
-        c->awake();
+        {
+            RunningAs running(*c);
+            c->awake();
+        }
         if (c->enabled_ && !c->destroying_ && !c->enable_called_) {
             c->enable_called_ = true;
             deliver_enable(*c);
@@ -294,7 +305,11 @@ void GameObject::refresh_active(bool parent_active) {
             for (size_t i = 0; i < g->components_.size(); ++i) {
                 Component* c = g->components_[i].get();
                 if (c->destroying_) continue;
-                if (!c->awoken_) { c->awoken_ = true; c->awake(); }
+                if (!c->awoken_) {
+                    c->awoken_ = true;
+                    RunningAs running(*c);
+                    c->awake();
+                }
                 if (g->destroying_ || !g->active_hier_) break;  // destroyed or switched off during its own awake
                 if (c->enabled_ && !c->enable_called_ && !c->destroying_) {
                     c->enable_called_ = true;
@@ -396,7 +411,10 @@ void invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value,
             if (!m) continue;
             Value arg = call.arg;
             if (std::holds_alternative<std::monostate>(arg)) arg = (m->param == 6 && from) ? Value(from) : value;
-            m->call(*c, arg);
+            {
+                RunningAs running(*c);
+                m->call(*c, arg);
+            }
             done = true;
             if (!call.component.empty()) break;
         }
@@ -599,7 +617,11 @@ void EngineAccess::wake(GameObject& g) {
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component* c = g.components_[i].get();
         if (c->destroying_) continue;
-        if (!c->awoken_) { c->awoken_ = true; c->awake(); }
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            RunningAs running(*c);
+            c->awake();
+        }
         if (!keep || g.destroying_) return;  // destroyed during its own awake
         if (c->enabled_ && !c->enable_called_ && !c->destroying_ && g.active_hier_) {
             c->enable_called_ = true;

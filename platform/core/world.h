@@ -59,6 +59,7 @@ struct World {
     std::vector<RoutineRec> routines;
     uint64_t routine_seq = 0;
     uint64_t resuming = 0;  // id of the routine running now, 0 when none
+    ObjectId running{};     // the component whose callback runs now (none: zero), see RunningAs
     bool routine_pass = false;
 
     // Time.
@@ -77,6 +78,16 @@ struct World {
 };
 
 World& world();
+
+// Marks the component whose callback (awake, start, update, a message, a delayed call, a routine)
+// runs in this scope, so the engine knows who asks when a callback copies objects.
+struct RunningAs {
+    ObjectId prev;
+    explicit RunningAs(const Object& c) : prev(world().running) { world().running = c.id(); }
+    ~RunningAs() { world().running = prev; }
+    RunningAs(const RunningAs&) = delete;
+    RunningAs& operator=(const RunningAs&) = delete;
+};
 
 // Hooks.
 void run_hooks(Phase p);

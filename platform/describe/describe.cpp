@@ -7,6 +7,8 @@ namespace eng {
 namespace {
 int g_asset_errors = 0;
 }
+std::string detail::limits_text(Limits l) { return format("{0} .. {1}", l.lo, l.hi); }
+
 int scenes::asset_errors() { return g_asset_errors; }
 void reset_asset_errors() { g_asset_errors = 0; }
 

@@ -275,14 +275,17 @@ void NavMeshAgent::on_destroy() {
     std::erase(nav::world().agents, Ref<NavMeshAgent>(this));
 }
 
+// An agent's size sets how far the navigation library searches around it; a huge one stalls the frame.
+constexpr Limits kAgentSize{0, 100};
+
 void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
     t.name("NavMeshAgent")
         .field("speed", &NavMeshAgent::speed)
         .field("acceleration", &NavMeshAgent::acceleration)
         .field("angular_speed", &NavMeshAgent::angular_speed)
         .field("stopping_distance", &NavMeshAgent::stopping_distance)
-        .field("radius", &NavMeshAgent::radius)
-        .field("height", &NavMeshAgent::height)
+        .field("radius", &NavMeshAgent::radius, kAgentSize)
+        .field("height", &NavMeshAgent::height, kAgentSize)
         .field("update_rotation", &NavMeshAgent::update_rotation)
         .field("is_stopped", &NavMeshAgent::is_stopped)
         .method("SetDestination", &NavMeshAgent::SetDestination)

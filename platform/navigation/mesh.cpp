@@ -196,6 +196,10 @@ bool build() {
     to_f(bmin, cfg.bmin);
     to_f(bmax, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1) {  // a flat line of surfaces has no area (and the rasteriser faults on it)
+        log::warning("navigation: the walkable surfaces have no area; no mesh");
+        return false;
+    }
 
     rcContext ctx(false);
     Intermediates im;
@@ -343,7 +347,7 @@ void NavMeshSurface::on_disable() { navigation::mark_dirty(); }
 
 void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
     t.name("NavMeshSurface")
-        .field("size", &NavMeshSurface::size)
+        .field("size", &NavMeshSurface::size, Limits{0, 100000})
         .field("center", &NavMeshSurface::center)
         .field("mesh", &NavMeshSurface::mesh)
         .field("walkable", &NavMeshSurface::walkable);

@@ -522,20 +522,23 @@ void CharacterController::set_radius(float r) {
 // ---------------------------------------------------------------------------------------------
 // Registration
 
+// A shape far larger than any map overlaps everything and sends the broadphase through every pair.
+constexpr Limits kShapeSize{0, 100000};
+
 void Collider::describe(TypeBuilder<Collider>& t) {
     t.name("Collider").field("is_trigger", &Collider::is_trigger_).field("center", &Collider::center_);
 }
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
-    t.name("BoxCollider").inherit<Collider>().field("size", &BoxCollider::size_);
+    t.name("BoxCollider").inherit<Collider>().field("size", &BoxCollider::size_, kShapeSize);
 }
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
-    t.name("SphereCollider").inherit<Collider>().field("radius", &SphereCollider::radius_);
+    t.name("SphereCollider").inherit<Collider>().field("radius", &SphereCollider::radius_, kShapeSize);
 }
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
     t.name("CapsuleCollider")
         .inherit<Collider>()
-        .field("radius", &CapsuleCollider::radius_)
-        .field("height", &CapsuleCollider::height_)
+        .field("radius", &CapsuleCollider::radius_, kShapeSize)
+        .field("height", &CapsuleCollider::height_, kShapeSize)
         .field("direction", &CapsuleCollider::direction_);
 }
 void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
@@ -544,11 +547,11 @@ void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
 void CharacterController::describe(TypeBuilder<CharacterController>& t) {
     t.name("CharacterController")
         .inherit<Collider>()
-        .field("height", &CharacterController::height_)
-        .field("radius", &CharacterController::radius_)
+        .field("height", &CharacterController::height_, kShapeSize)
+        .field("radius", &CharacterController::radius_, kShapeSize)
         .field("step_offset", &CharacterController::step_offset_)
         .field("slope_limit", &CharacterController::slope_limit_)
-        .field("skin_width", &CharacterController::skin_width_)
+        .field("skin_width", &CharacterController::skin_width_, Limits{0, 100})
         .field("min_move_distance", &CharacterController::min_move_distance_);
 }
 

@@ -328,7 +328,7 @@ void TextMesh::describe(TypeBuilder<TextMesh>& t) {
     t.name("TextMesh")
         .field("text", &TextMesh::text)
         .field("color", &TextMesh::color)
-        .field("font_size", &TextMesh::font_size)
+        .field("font_size", &TextMesh::font_size, Limits{0, 1000})
         .field("character_size", &TextMesh::character_size)
         .field("anchor", &TextMesh::anchor);
 }

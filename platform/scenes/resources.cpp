@@ -99,7 +99,13 @@ std::shared_ptr<void> load_file(const std::filesystem::path& f, std::string_view
         log::error("resource '" + rf.path + "' is of kind '" + rf.kind + "', not '" + want + "'");
         return nullptr;
     }
-    std::shared_ptr<void> p = loader(rf);
+    std::shared_ptr<void> p;
+    try {
+        p = loader(rf);
+    } catch (const std::exception& e) {  // a typed read that no check caught: the file is at fault
+        log::error("resource '" + rf.path + "': a field of the wrong type in " + f.string() + " (" + e.what() + ")");
+        return nullptr;
+    }
     if (!p) log::error("resource '" + rf.path + "' could not be loaded as '" + want + "'");
     return p;
 }
@@ -227,7 +233,13 @@ std::shared_ptr<Template> Template::load_resource(const ResourceFile& f) {
     }
     auto t = std::make_shared<Template>();
     t->path = f.path;
-    t->name = j["objects"][0].value("name", f.file.stem().string());
+    t->name = f.file.stem().string();
+    const json& first = j["objects"][0];
+    if (first.contains("name")) {
+        if (first["name"].is_string()) t->name = first["name"].get<std::string>();
+        else log::error(f.file.string() + ": object #0: field 'name' must be a string, not " +
+                        std::string(first["name"].type_name()) + "; using '" + t->name + "'");
+    }
     t->doc = std::make_shared<json>(j);
     return t;
 }

@@ -536,7 +536,7 @@ void Text::describe(TypeBuilder<Text>& t) {
         .inherit<Graphic>()
         .field("text", &Text::text)
         .field("font", &Text::font)
-        .field("font_size", &Text::font_size)
+        .field("font_size", &Text::font_size, Limits{0, 1000})
         .field("alignment", &Text::alignment)
         .field("rich_text", &Text::rich_text)
         .method("set_text", &Text::set_text);

@@ -123,7 +123,7 @@ void Label::describe(TypeBuilder<Label>& t) {
         .inherit<Widget>()
         .field("text", &Label::text)
         .field("font", &Label::font)
-        .field("font_size", &Label::font_size)
+        .field("font_size", &Label::font_size, Limits{0, 1000})
         .field("alignment", &Label::alignment)
         .method("set_text", &Label::set_text);
 }

@@ -14,6 +14,8 @@
 #include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "shell/services.h"
+#include "shell/services/battle_rewards.h"
 
 using namespace eng;
 using battle_test::BattleTest;
@@ -319,6 +321,25 @@ TEST_F(ControllerTest, RevivalPaysOncePerBattleAndKeepsTheTable) {
     EXPECT_EQ(prefs::get_int("zt_a"), 3);
     EXPECT_TRUE(log::contains("ReviveDinos"));
     EXPECT_EQ(CharacterPlacement::s_CasualtiesById.size(), 2u);
+}
+
+TEST_F(ControllerTest, TheAdvertsRewardsReachTheEconomyAndTheBattle) {
+    make(false, 1, 0);
+    shell::BattleRewards& rewards = shell::service<shell::BattleRewards>();
+    rewards.add_coins(500);
+    EXPECT_EQ(prefs::get_int("zt_coins"), 7500);
+    rewards.add_coins(-9000);  // never below 0
+    EXPECT_EQ(prefs::get_int("zt_coins"), 0);
+    CharacterPlacement::AddDeathToStats("a", "Icons/Small");
+    EXPECT_TRUE(rewards.revive_dinos());
+    EXPECT_EQ(prefs::get_int("zt_a"), 2);
+    EXPECT_FALSE(rewards.revive_dinos());  // once per battle
+    EXPECT_EQ(prefs::get_int("zt_a"), 2);
+    rewards.set_play_count(4);
+    EXPECT_EQ(rewards.play_count(), 4);
+    EXPECT_EQ(prefs::get_int("ztPlayCount"), 4);
+    eng::destroy_immediate(&cp->game_object());
+    EXPECT_FALSE(rewards.revive_dinos());  // no battle in the scene
 }
 
 TEST_F(ControllerTest, KindsSharingAnIconKeepTheirOwnLosses) {

@@ -142,6 +142,21 @@ TEST(FormatText, LongScientificAndGeneralFormatsKeepTheirExponent) {
     for (const Long& c : cases) EXPECT_EQ(eng::format_text(c.pattern, {&c.arg, 1}), c.expected) << c.pattern;
 }
 
+// "R" shows the shortest digits that read back as the value, even where the gap below a power of two
+// is half the gap above and rounding the value to as many digits would miss it.
+TEST(FormatText, RoundTripFormatReadsBackAtPowersOfTwo) {
+    const double cases[] = {0x1p-1007, -0x1p-1007, 0x1.fffffffffffffp-1008, 0x1p-1074, 0x1p1023, 0.1,
+                            1.0 / 3.0};
+    const char* shown[] = {"7.291122019556398E-304", "-7.291122019556398E-304", "7.291122019556397E-304",
+                           "4.94065645841247E-324",
+                           "8.98846567431158E+307", "0.1", "0.3333333333333333"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string r = eng::format("{0:R}", cases[i]);
+        EXPECT_EQ(r, shown[i]);
+        EXPECT_EQ(std::strtod(r.c_str(), nullptr), cases[i]) << r;
+    }
+}
+
 TEST(FormatText, VariadicFrontEnd) {
     EXPECT_EQ(eng::format("Level: {1} / {0}", 10, 3), "Level: 3 / 10");
     EXPECT_EQ(eng::format("{0}"), "{0}");

@@ -14,7 +14,8 @@ namespace {
 std::string one(const char* pattern, const eng::FormatArg& a) { return eng::format_text(pattern, {&a, 1}); }
 
 // The text as a number: commas (grouping) and a trailing '%' dropped; the whole text must be used.
-bool read_back(std::string s, double& out, bool percent = false) {
+// Read as a long double: a value rounded up near the largest double still has a value.
+bool read_back(std::string s, long double& out, bool percent = false) {
     if (percent) {
         if (s.empty() || s.back() != '%') return false;
         s.pop_back();
@@ -25,7 +26,7 @@ bool read_back(std::string s, double& out, bool percent = false) {
     if (plain.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    out = std::strtod(plain.c_str(), &end);
+    out = std::strtold(plain.c_str(), &end);
     return *end == '\0';
 }
 
@@ -49,12 +50,16 @@ bool grouped_well(const std::string& s) {
     return first ? run > 0 : run == 3;
 }
 
-void expect_near(const std::string& shown, double value, double tolerance, const std::string& what,
+// |read back - value| <= absolute + relative * |value|, worked out in long double so that the
+// tolerance of a subnormal value does not vanish.
+void expect_near(const std::string& shown, double value, double absolute, double relative, const std::string& what,
                  bool percent = false) {
-    double back = 0;
+    long double back = 0;
     fuzz::check(read_back(shown, back, percent), what + " does not read as a number: " + shown);
     if (percent) back /= 100;
-    fuzz::check(std::fabs(back - value) <= tolerance,
+    long double v = value;
+    long double tol = static_cast<long double>(absolute) + static_cast<long double>(relative) * std::fabs(v);
+    fuzz::check(std::fabs(back - v) <= tol,
                 what + " reads back as " + std::to_string(back) + ", not " + std::to_string(value) + ": " + shown);
 }
 
@@ -73,12 +78,11 @@ void numeric_oracle(fuzz::Bytes& in) {
         fuzz::check(std::strtod(e.c_str(), nullptr) == d, "E16 of a double does not round-trip: " + e);
         // Many digits: the exponent and the leading digits stay right.
         std::string big = one(("{0:E" + std::to_string(digits) + "}").c_str(), d);
-        double tol = std::fabs(d) * (digits >= 15 ? 1e-14 : 0.5 * std::pow(10.0, -digits) + 1e-14);
-        expect_near(big, d, tol, "E" + std::to_string(digits));
+        expect_near(big, d, 0, digits >= 15 ? 1e-14 : 0.5 * std::pow(10.0, -digits) + 1e-14,
+                    "E" + std::to_string(digits));
         std::string g = one(("{0:G" + std::to_string(digits) + "}").c_str(), d);
         int p = digits == 0 ? 15 : digits;
-        expect_near(g, d, std::fabs(d) * (p >= 15 ? 1e-14 : 0.5 * std::pow(10.0, 1 - p) + 1e-14),
-                    "G" + std::to_string(digits));
+        expect_near(g, d, 0, p >= 15 ? 1e-14 : 0.5 * std::pow(10.0, 1 - p) + 1e-14, "G" + std::to_string(digits));
     }
     if (std::isfinite(f)) {
         std::string r = one("{0:R}", f);
@@ -89,15 +93,15 @@ void numeric_oracle(fuzz::Bytes& in) {
     // Fixed-point formats, for values whose digits fit (15 significant digits are kept).
     if (std::isfinite(d) && std::fabs(d) < 1e15) {
         int places = digits % 16;
-        double tol = 0.5 * std::pow(10.0, -places) + std::fabs(d) * 1e-14 + 1e-300;
+        double absolute = 0.5 * std::pow(10.0, -places);
         std::string fx = one(("{0:F" + std::to_string(places) + "}").c_str(), d);
-        expect_near(fx, d, tol, "F" + std::to_string(places));
+        expect_near(fx, d, absolute, 1e-14, "F" + std::to_string(places));
         std::string n = one(("{0:N" + std::to_string(places) + "}").c_str(), d);
-        expect_near(n, d, tol, "N" + std::to_string(places));
+        expect_near(n, d, absolute, 1e-14, "N" + std::to_string(places));
         fuzz::check(grouped_well(n), "N groups digits wrongly: " + n);
         if (std::fabs(d) < 1e12) {
             std::string pc = one(("{0:P" + std::to_string(places) + "}").c_str(), d);
-            expect_near(pc, d, tol / 100 + std::fabs(d) * 1e-14, "P" + std::to_string(places), true);
+            expect_near(pc, d, absolute / 100, 2e-14, "P" + std::to_string(places), true);
         }
     }
     // Integers are exact.
@@ -107,7 +111,7 @@ void numeric_oracle(fuzz::Bytes& in) {
     std::string x = one("{0:X}", i);
     fuzz::check(std::strtoull(x.c_str(), nullptr, 16) == static_cast<unsigned>(i), "X of an int: " + x);
     std::string n0 = one("{0:N0}", ll);
-    double back = 0;
+    long double back = 0;
     fuzz::check(read_back(n0, back) && grouped_well(n0), "N0 of an integer: " + n0);
     fuzz::check(one("{0}", i) == std::to_string(i), "plain int");
     fuzz::check(one("{0}", ll) == std::to_string(ll), "plain long long");

@@ -204,3 +204,47 @@ TEST_F(NavTest, AgentsLoadFromSceneFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// An agent's size sets how far the library searches around it: a value far outside any creature's
+// size is refused at load with a line naming file, object and field, and the frame goes on.
+TEST_F(NavTest, ExtremeSizesInAFileAreRefusedAtLoad) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {{"radius", "2147483647"}, {"radius", "-1"}, {"height", "1e30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        Engine::reset();
+        log::clear();
+        floor(Vec3(), Vec3(40, 1, 40));
+        json doc = json::parse(std::string(R"({"objects": [{"name": "Walker", "position": [0, 0.5, 0],
+            "components": [{"type": "NavMeshAgent", ")") + c.field + "\": " + c.value + "}]}]}");
+        auto roots = build_objects(&doc, "scenes/Walk.json", &scenes::active());
+        ASSERT_EQ(roots.size(), 1u);
+        auto* a = roots[0]->get_component<NavMeshAgent>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(log::contains(std::string("scenes/Walk.json: object 'Walker': NavMeshAgent.") + c.field +
+                                  " must lie within 0 .. 100"));
+        EXPECT_EQ(a->radius, NavMeshAgent().radius);
+        EXPECT_EQ(a->height, NavMeshAgent().height);
+        a->set_destination(Vec3(10, 0, 10));
+        walk(*a, 10);
+        EXPECT_LT(flat_distance(a->transform().position(), Vec3(10, 0, 10)), 1.0f);
+    }
+}
+
+// A surface of no depth (a size of 0 on one side) gives no mesh, and agents wait, rather than a fault
+// inside the rasteriser.
+TEST_F(NavTest, SurfaceWithoutAreaGivesNoMesh) {
+    floor(Vec3(), Vec3(50, 1, 0));
+    NavMeshAgent& a = agent(Vec3(0, 0.5f, 0));
+    EXPECT_FALSE(a.set_destination(Vec3(10, 0, 0)));
+    for (int i = 0; i < 5; ++i) Engine::step(1 / 60.f);
+    EXPECT_TRUE(log::contains("the walkable surfaces have no area"));
+    EXPECT_FALSE(navigation::has_mesh());
+}
+
+}  // namespace
