@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the battle mode's assets: the unit templates and their animator, effects and projectiles,
 the shop items ("ShopItems/"), the level data ("Level data"), the battle scene "Forest" (the phone
-build: its joystick makes placement go through the grid) and the small desktop test scene
-"BattleTest" (pointer placement, no joystick).
+build: its joystick makes placement go through the grid; its rewarded videos pay coins and revive the
+fallen), the small desktop test scene "BattleTest" (pointer placement, no joystick) and "ZTMenu"
+(the rate-us panel).
 
 Run from anywhere: python3 tools/gen_battle.py
 The units, their prices and the levels are the tables below.
@@ -66,6 +67,7 @@ VARIANTS = [
 LEVELS = 50
 TERRAINS = 3
 ARMY_POSITION = [-14, 0, 0]
+ADS_GAME_ID = "5501234"  # the game's id at the video-ad service (a placeholder, as in the menus)
 
 UNIT_ANIMATOR = "Animators/BattleUnit"
 UI_ANIMATOR = "Animators/BattleUI"
@@ -303,6 +305,41 @@ def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
             "anchor_max": list(anchor), "pivot": list(pivot), "size_delta": list(size)}
 
 
+def ui_image(s, name, pos, size, color=(1, 1, 1, 1), anchor=(0.5, 0.5), pivot=(0.5, 0.5), extra=(), children=(),
+             active=True, sprite=None):
+    comps = [rect(pos, size, anchor, pivot), {"type": "UI.Image", "color": list(color)}]
+    if sprite:
+        comps[1]["sprite"] = sprite
+    comps += list(extra)
+    return s.obj(name, comps, list(children), active=active, layer=UI_LAYER)
+
+
+def ui_text(s, name, pos, size, value, font=20, anchor=(0.5, 0.5), color=(1, 1, 1, 1), active=True):
+    return s.obj(name, [rect(pos, size, anchor), {"type": "UI.Text", "text": value, "font_size": font,
+                                                  "color": list(color), "alignment": "MiddleCenter"}],
+                 active=active, layer=UI_LAYER)
+
+
+def ui_button(s, name, pos, size, caption, calls, anchor=(0.5, 0.5), color=(0.2, 0.3, 0.25, 0.9), active=True,
+              caption_color=(1, 1, 1, 1)):
+    b = ui_image(s, name, pos, size, color, anchor, extra=[{"type": "UI.Button", "on_click": calls}], active=active)
+    b["children"].append(ui_text(s, "Text", (0, 0), size, caption, 20, color=caption_color))
+    return b
+
+
+def video_reward(s, name, pos, size, caption, rewards, anchor=(0.5, 0.5), active=True):
+    """A rewarded video's object: the player, its rewards and the button that starts the video, which
+    stays hidden until a video is ready."""
+    holder = s.obj(name, [rect(pos, size, anchor)], active=active, layer=UI_LAYER)
+    press = [{"target": holder["id"], "component": "RewardedAdPlayer", "method": "PlayZeranoAd"}]
+    knob = ui_button(s, "Button", (0, 0), size, caption, press, color=(0.75, 0.55, 0.1, 0.95))
+    holder["children"].append(knob)
+    holder["components"] += [{"type": "RewardedAdPlayer", "ZeranoAdsID": ADS_GAME_ID}] + list(rewards) + [
+        {"type": "EnableRewardButton", "AdPlayer": ref(holder, "RewardedAdPlayer"), "RewardButton": ref(knob),
+         "EnableRepeatedly": False}]
+    return holder
+
+
 def build_scene(phone):
     s = Scene()
     ui = {"layer": UI_LAYER}
@@ -336,24 +373,9 @@ def build_scene(phone):
     canvas = s.obj("UI", [{"type": "UI.Canvas", "reference_resolution": [1280, 720]},
                           {"type": "UI.RectTransform", "size_delta": [1280, 720]}], **ui)
 
-    def image(name, pos, size, color=(1, 1, 1, 1), anchor=(0.5, 0.5), pivot=(0.5, 0.5), extra=(), children=(),
-              active=True, sprite=None):
-        comps = [rect(pos, size, anchor, pivot), {"type": "UI.Image", "color": list(color)}]
-        if sprite:
-            comps[1]["sprite"] = sprite
-        comps += list(extra)
-        return s.obj(name, comps, list(children), active=active, **ui)
-
-    def text(name, pos, size, value, font=20, anchor=(0.5, 0.5), color=(1, 1, 1, 1), active=True):
-        return s.obj(name, [rect(pos, size, anchor), {"type": "UI.Text", "text": value, "font_size": font,
-                                                      "color": list(color), "alignment": "MiddleCenter"}],
-                     active=active, **ui)
-
-    def button(name, pos, size, caption, calls, anchor=(0.5, 0.5), color=(0.2, 0.3, 0.25, 0.9), active=True,
-               caption_color=(1, 1, 1, 1)):
-        b = image(name, pos, size, color, anchor, extra=[{"type": "UI.Button", "on_click": calls}], active=active)
-        b["children"].append(text("Text", (0, 0), size, caption, 20, color=caption_color))
-        return b
+    image = lambda *a, **k: ui_image(s, *a, **k)
+    text = lambda *a, **k: ui_text(s, *a, **k)
+    button = lambda *a, **k: ui_button(s, *a, **k)
 
     controller = s.obj("CharacterPlacement")  # filled below, once its references exist
     cp = lambda method, arg=None: [call(controller, "CharacterPlacement", method, arg)]
@@ -443,6 +465,12 @@ def build_scene(phone):
     end_panel = s.obj("EndPanel", [rect((0, 0), (1280, 720)),
                                    {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
                       [victory, defeat, end_buttons], **ui)
+    revive = None
+    if phone:
+        # After a defeat a finished video gives the fallen units back (once per battle).
+        revive = video_reward(s, "Revive", (0, -165), (260, 50), "Revive troops (video)",
+                              [{"type": "ReviveDinosaursReward"}], active=False)
+        end_panel["children"].append(revive)
     end_show = s.obj("EndShow", [
         {"type": "ShowInAnimatorState", "animator": ref(end_panel, "Animator"), "states": ["Victory"],
          "target": ref(victory)},
@@ -450,6 +478,9 @@ def build_scene(phone):
          "target": ref(defeat)},
         {"type": "ShowInAnimatorState", "animator": ref(end_panel, "Animator"), "states": ["Victory", "Defeat"],
          "target": ref(end_buttons)}])
+    if revive:
+        end_show["components"].append({"type": "ShowInAnimatorState", "animator": ref(end_panel, "Animator"),
+                                       "states": ["Defeat"], "target": ref(revive)})
     transition = s.obj("Transition", [rect((0, 0), (1280, 720)),
                                       {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}], **ui)
     debug = [button("DebugWin", (-70, 120), (120, 36), "Win", cp("DebugWin"), (1, 0), (0.5, 0.2, 0.2, 0.9)),
@@ -470,6 +501,12 @@ def build_scene(phone):
         joystick["components"][-1]["background"] = ref(joystick, "UI.Image")
         joystick["components"][0]["anchored_position"] = [-100, 100]
         canvas["children"] += [joystick, zoom]
+        # A video for coins at the top, left of the speed choice.
+        coins = video_reward(s, "CoinVideo", (-290, -40), (220, 50), "+500 coins (video)",
+                             [{"type": "CoinReward"},
+                              {"type": "AudioSource", "clip": {"asset": "Sound/Creatures/Eat"},
+                               "play_on_awake": False}], anchor=(1, 1))
+        canvas["children"].append(coins)
 
     controller["components"] = [
         {"type": "AudioSource", "play_on_awake": False},
@@ -522,6 +559,25 @@ def write_ui_templates():
     write_json("Battle/UI/GridCell", {"kind": "template", "objects": [cell]})
 
 
+def build_rate_us():
+    """"ZTMenu": the rate-us panel, shown once enough battles were started."""
+    s = Scene()
+    root = s.obj("RateUs", [{"type": "UI.Canvas", "reference_resolution": [1280, 720]},
+                            {"type": "UI.RectTransform", "size_delta": [1280, 720]}], layer=UI_LAYER)
+    on = lambda method: [call(root, "RateUs", method)]
+    dialog = ui_image(s, "Dialog", (0, 0), (560, 300), (0.1, 0.14, 0.2, 0.95), children=[
+        ui_text(s, "Title", (0, 90), (520, 50), "Enjoying the battles?", 30),
+        ui_text(s, "Text", (0, 25), (520, 60), "Please rate the game in the store.", 20),
+        ui_button(s, "Rate", (-120, -90), (200, 56), "Rate now", on("OnRateUsClicked"), color=(0.2, 0.55, 0.2, 1)),
+        ui_button(s, "Later", (120, -90), (200, 56), "Later", on("OnLaterClicked"))])
+    # A full-screen cover under the dialog: it takes stray clicks and hides what is behind.
+    panel = ui_image(s, "RateUsPanel", (0, 0), (1280, 720), (0.05, 0.07, 0.1, 1), active=False,
+                     extra=[{"type": "UI.Button"}], children=[dialog])
+    root["children"].append(panel)
+    root["components"].append({"type": "RateUs", "RateUsPanel": ref(panel)})
+    return [root]
+
+
 def main():
     write_animators()
     write_effects()
@@ -531,6 +587,7 @@ def main():
     write_ui_templates()
     write_json("../scenes/Forest", {"objects": build_scene(True)})
     write_json("../scenes/BattleTest", {"objects": build_scene(False)})
+    write_json("../scenes/ZTMenu", {"objects": build_rate_us()})
 
 
 if __name__ == "__main__":

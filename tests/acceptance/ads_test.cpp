@@ -65,4 +65,9 @@ TEST_F(AdsAcceptance, DailyAndTimedRewardsPayOncePerPeriodWhateverTheClockDoes) 
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
+TEST_F(AdsAcceptance, BattleVideosPayCoinsAndReviveOnceAndRateUsComesAtItsTargets) {
+    auto r = run_in(data, "ads_battle.txt");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 }  // namespace
