@@ -141,6 +141,8 @@ int demo(const RunOptions& opts, const std::string& job) {
     std::printf("\n  rewards paid: daily day %d claimed, menu videos %d, end-panel bonuses %d",
                 eng::prefs::get_int("DailyRewardsDay"), menu_paid, bonus_paid);
     std::printf("\n  log: %d warnings or errors, %d asset errors\n", warnings, eng::scenes::asset_errors());
+    for (auto& l : eng::log::lines())
+        if (l.level != eng::LogLevel::Info) std::printf("    %s\n", l.text.c_str());
     std::printf("  stored preferences:\n");
     std::istringstream dump(eng::prefs::dump());
     for (std::string line; std::getline(dump, line);) std::printf("    %s\n", line.c_str());
