@@ -362,6 +362,17 @@ void Client::gone(std::vector<ClientEvent>& out, bool was_connecting, const std:
     synced_ = false;
 }
 
+// Back on the master server (after the welcome or a leave): into the lobby, or tell the game.
+void Client::on_master(std::vector<ClientEvent>& out) {
+    if (auto_join_lobby) {
+        Msg j;
+        j.op = Op::JoinLobby;
+        send(j);
+    } else {
+        out.push_back(callback("OnConnectedToMaster"));
+    }
+}
+
 void Client::apply(Msg& m, std::vector<ClientEvent>& out) {
     switch (m.op) {
         case Op::Welcome: {
@@ -369,13 +380,7 @@ void Client::apply(Msg& m, std::vector<ClientEvent>& out) {
             welcomed_ = true;
             state_ = State::Connected;
             out.push_back(callback("OnConnectedToQuillon"));
-            if (auto_join_lobby) {
-                Msg j;
-                j.op = Op::JoinLobby;
-                send(j);
-            } else {
-                out.push_back(callback("OnConnectedToMaster"));
-            }
+            on_master(out);
             return;
         }
         case Op::LobbyJoined:
@@ -440,13 +445,7 @@ void Client::apply(Msg& m, std::vector<ClientEvent>& out) {
             own_views_.clear();
             state_ = State::Connected;
             out.push_back(callback("OnLeftRoom"));
-            if (auto_join_lobby) {
-                Msg j;
-                j.op = Op::JoinLobby;
-                send(j);
-            } else {
-                out.push_back(callback("OnConnectedToMaster"));
-            }
+            on_master(out);
             return;
         }
         case Op::PlayerJoined:

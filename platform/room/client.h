@@ -130,6 +130,7 @@ public:
 private:
     void send(const Msg& m, bool reliable = true);
     void apply(Msg& m, std::vector<ClientEvent>& out);
+    void on_master(std::vector<ClientEvent>& out);
     void gone(std::vector<ClientEvent>& out, bool was_connecting, const std::string& why);
     std::function<double()> clock_;
     std::function<std::unique_ptr<ClientTransport>()> make_;
