@@ -20,6 +20,19 @@ class GameObject;
 
 namespace dino {
 
+// `op` is an index into "== != < <= > >=".
+template <class T>
+bool compare(const T& a, int op, const T& b) {
+    switch (op) {
+        case 0: return a == b;
+        case 1: return a != b;
+        case 2: return a < b;
+        case 3: return a <= b;
+        case 4: return a > b;
+        default: return a >= b;
+    }
+}
+
 // The longest a script may let the game run in one command: wait, hold and until ... within.
 inline constexpr double kMaxSeconds = 36000;
 // The most frames one "frames N" runs.

@@ -12,18 +12,6 @@ using namespace eng;
 
 namespace {
 
-// `op` is an index into "== != < <= > >=".
-template <class T>
-bool compare(const T& a, int op, const T& b) {
-    switch (op) {
-        case 0: return a == b;
-        case 1: return a != b;
-        case 2: return a < b;
-        case 3: return a <= b;
-        case 4: return a > b;
-        default: return a >= b;
-    }
-}
 
 // A script value as a wire value: true/false, an int, a float, else a text (quoted: always a text).
 room::Wire wire_of(const Arg& a) {

@@ -29,18 +29,6 @@ std::string pref_value(const std::string& key) {
     return "(absent)";
 }
 
-// `op` is an index into "== != < <= > >=".
-template <class T>
-bool compare(const T& a, int op, const T& b) {
-    switch (op) {
-        case 0: return a == b;
-        case 1: return a != b;
-        case 2: return a < b;
-        case 3: return a <= b;
-        case 4: return a > b;
-        default: return a >= b;
-    }
-}
 
 void dump_object(const GameObject& g, int depth) {
     Vec3 p = g.transform().position();

@@ -53,15 +53,8 @@ int demo(const RunOptions& opts, const std::string& job) {
     RunOptions o = opts;
     o.quiet = true;
     std::filesystem::path script = (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo.txt";
-    std::ifstream in(script);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string err;
-    auto cmds = parse_script(text.str(), err);
-    if (!in || !cmds) {
-        std::fprintf(stderr, "demo script %s: %s\n", script.string().c_str(), in ? err.c_str() : "cannot read it");
-        return kBadInput;
-    }
+    auto cmds = read_demo_script(script);
+    if (!cmds) return kBadInput;
     if (!apply_settings(o)) return kBadInput;
     // First a boot on the sample promotion, served on 127.0.0.1 (unless --setting names another
     // address): it caches the document and two pictures. The network's timing varies from run to run,

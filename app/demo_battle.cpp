@@ -18,15 +18,8 @@ int battle_demo(const RunOptions& opts) {
     o.quiet = true;
     std::filesystem::path script =
         (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo_battle.txt";
-    std::ifstream in(script);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string err;
-    auto cmds = parse_script(text.str(), err);
-    if (!in || !cmds) {
-        std::fprintf(stderr, "demo script %s: %s\n", script.string().c_str(), in ? err.c_str() : "cannot read it");
-        return kBadInput;
-    }
+    auto cmds = read_demo_script(script);
+    if (!cmds) return kBadInput;
     boot(o);
     o.shots_dir = eng::data_dir::get();
     std::printf("dino demo battle: data folder %s\n", eng::data_dir::get().string().c_str());

@@ -51,6 +51,8 @@ struct Command {
 // Splits a script into commands, matches each to its row of the command table (app/commands.h) and
 // converts its arguments. On a malformed line, returns nullopt and sets error to "line N: ...".
 std::optional<std::vector<Command>> parse_script(const std::string& text, std::string& error);
+// Reads and parses a demo script; says on stderr why when it cannot.
+std::optional<std::vector<Command>> read_demo_script(const std::filesystem::path& file);
 
 enum ExitCode { kOk = 0, kExpectFailed = 1, kBadInput = 2 };
 

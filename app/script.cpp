@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "app/commands.h"
 #include "app/runner.h"
 
@@ -72,6 +76,19 @@ std::optional<std::vector<Command>> parse_script(const std::string& text, std::s
         pos = end + 1;
     }
     return out;
+}
+
+std::optional<std::vector<Command>> read_demo_script(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string err;
+    auto cmds = parse_script(text.str(), err);
+    if (!in || !cmds) {
+        std::fprintf(stderr, "demo script %s: %s\n", file.string().c_str(), in ? err.c_str() : "cannot read it");
+        return std::nullopt;
+    }
+    return cmds;
 }
 
 }  // namespace dino
