@@ -822,10 +822,10 @@ def build_battle_menu():
 def icon_template(s):
     """The level icon: a base with its collider, the number, three stars, the open and lock looks."""
     number = s.obj("Number", [{"type": "TextMesh", "text": "", "color": [0.1, 0.1, 0.1, 1], "character_size": 1.1}],
-                   position=[0, 1.6, 0])
+                   position=[0, 1.4, -0.2])
     stars = [s.obj("Star%d" % i, [{"type": "SpriteRenderer", "sprite": "Battle/Map/Star",
                                    "color": [0, 0, 0, 0.5]}],
-                   position=[-1.1 + 1.1 * i, 3.0, 0], scale=[0.8, 0.8, 0.8]) for i in range(3)]
+                   position=[-0.9 + 0.9 * i, 1.4, 1.9], scale=[0.7, 0.7, 0.7]) for i in range(3)]
     open_look = s.obj("Open", [{"type": "MeshRenderer", "box_size": [2.2, 0.6, 2.2], "box_center": [0, 0.6, 0],
                                 "materials": [{"asset": "Battle/Map/Open"}]}])
     lock_sprite = s.obj("LockSign", [{"type": "SpriteRenderer", "sprite": "Battle/Map/Lock",
