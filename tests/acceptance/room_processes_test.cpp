@@ -254,10 +254,17 @@ TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCa
     EXPECT_GT(relay.dropped(), 0u);
 }
 
-TEST(RoomProcesses, TheOnlineDemoShowsCreateJoinPropertiesAndTheHandOver) {
-    dino_test::RunResult r = dino_test::run_command(std::string(DINO_BINARY) + " demo online");
+TEST(RoomProcesses, TheOnlineDemoTakesBothPlayersThroughTheMenusIntoTheSameCity) {
+    fs::path shots = dino_test::fresh_dir("demo-online");
+    dino_test::RunResult r =
+        dino_test::run_command(std::string(DINO_BINARY) + " --data-dir " + shots.string() + " demo online");
     EXPECT_EQ(r.code, 0) << r.out;
-    for (const char* line : {"roomd listening on 127.0.0.1:", "Bob   joined T1: MapName is Hra, Ann's TeamName is TEAM A, Ann is master",
-                             "Bob   Ann has gone: 1 player, Bob is master now", "both players did what they set out to"})
+    for (const char* line :
+         {"roomd listening on 127.0.0.1:", "Ann   created a city for 4 players (MapName Hra 3, RoundDuration 300, GameMode DM)",
+          "Bob   sees Ann's city in the list", "Bob   joined Ann's city and followed her into Hra 3",
+          "Ann   sees Bob arrive: 2 players", "both players did what they set out to"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hra3.png", "bob-hra3.png"})
+        EXPECT_TRUE(fs::exists(shots / f)) << f;
+    fs::remove_all(shots);
 }
