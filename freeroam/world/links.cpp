@@ -18,7 +18,7 @@ eng::GameObject* player() {
 
 bool own_creature(const eng::GameObject& g) {
     if (!g.compare_tag("Player")) return false;
-    return shell::keys::single_player() || shell::service<shell::Rooms>().owns_view(g);
+    return shell::keys::single_player() || !shell::service<shell::Rooms>().remote_copy(g);
 }
 
 void session_on_destroying(bool can_increase_multiplier) {

@@ -17,8 +17,8 @@ namespace freeroam::world {
 // The creature the game controller handed over for this map; null before it exists.
 eng::GameObject* player();
 
-// Whether a contact comes from this client's own creature: tagged "Player" and, online, under a view
-// this client owns (another player's copy is tagged alike but deals nothing here).
+// Whether a contact comes from this client's own creature: tagged "Player" and, online, not under
+// another client's view (another player's copy is tagged alike but deals nothing here).
 bool own_creature(const eng::GameObject& g);
 
 // The creature's session controller: a building's accepted hit (can_increase false) and the collapse
