@@ -11,6 +11,18 @@ using namespace eng;
 // SelectTier
 
 void SelectTier::start() {
+    // Items the shop panel cannot show are named once here; the carousel still holds them.
+    for (auto& g : Tiers) {
+        if (!g) continue;
+        for (Transform* c : g->transform().children()) {
+            auto* inst = c->game_object().get_component_in_children<ShopItemInstance>(true);
+            if (!inst) log::error("shop: " + c->game_object().path() + " has no ShopItemInstance; the panel skips it");
+            else if (!inst->Item) log::error("shop: " + c->game_object().path() + " has no ShopItem; the panel skips it");
+        }
+    }
+    if (Buttons.size() > Tiers.size())
+        log::error(describe_self() + ": " + std::to_string(Buttons.size()) + " tabs but " +
+                   std::to_string(Tiers.size()) + " item groups; the extra tabs do nothing");
     Activate(m_SelectedTierIndex);
     Ref<SelectTier> self = this;
     for (size_t i = 0; i < Buttons.size(); ++i) {
@@ -32,12 +44,12 @@ void SelectTier::on_destroy() {
 }
 
 void SelectTier::Activate(int index) {
-    for (size_t i = 0; i < Buttons.size(); ++i)
-        if (ui::Button* b = Buttons[i].get()) b->interactable = static_cast<int>(i) != index;
     if (index < 0 || index >= static_cast<int>(Tiers.size()) || !Tiers[static_cast<size_t>(index)]) {
-        log::error(describe_self() + ": tab " + std::to_string(index) + " has no item group; the carousel keeps its items");
+        log::error(describe_self() + ": tab " + std::to_string(index) + " has no item group; it does nothing");
         return;
     }
+    for (size_t i = 0; i < Buttons.size(); ++i)
+        if (ui::Button* b = Buttons[i].get()) b->interactable = static_cast<int>(i) != index;
     ItemSelector* sel = Selector ? Selector.get() : find_object_of_type<ItemSelector>();
     if (!sel) {
         log::error(describe_self() + ": no carousel in the scene");
