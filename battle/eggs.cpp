@@ -603,7 +603,8 @@ void LootboxUI::show_reward(const std::string& dinoId, int coins, int dinoCount)
                 battle::dice::range(0, static_cast<int>(unit->AttackSounds.size())))];
             if (clip) m_Source->play_one_shot(clip);
         }
-        log::info("egg opened: " + std::to_string(dinoCount) + " " + item->Id);
+        log::info("egg reward: " + (RewardText ? RewardText->text : std::string()) + " = " + item->Id + " +" +
+                  std::to_string(dinoCount));
         effects(true);
         start_routine(walk_in(unit ? unit->GetSpeed() : Unit::DefaultSpeed), "walk");
         return;
@@ -616,12 +617,12 @@ void LootboxUI::show_reward(const std::string& dinoId, int coins, int dinoCount)
         }
         PlayRandomCoinSound();
         if (RewardText) RewardText->set_text(eng::format("{0} coins", coins));
-        log::info("egg opened: " + std::to_string(coins) + " coins");
+        log::info("egg reward: " + (RewardText ? RewardText->text : eng::format("{0} coins", coins)));
         effects(true);
         return;
     }
     if (RewardText) RewardText->set_text("the egg was empty");
-    log::info("egg opened: empty");
+    log::info("egg reward: the egg was empty");
 }
 
 Routine LootboxUI::walk_in(float speed) {

@@ -774,6 +774,7 @@ Routine CharacterPlacement::reward_routine(std::map<int, int> eggs, int coins) {
     if (!holder) co_return;
     const auto& kinds = EggConfig::All();
     int i = 0;
+    std::string shown;
     for (Transform* ch : holder->children()) {
         auto* img = ch->game_object().get_component<ui::Image>();
         if (!img) continue;
@@ -783,8 +784,10 @@ Routine CharacterPlacement::reward_routine(std::map<int, int> eggs, int coins) {
             if (auto it = eggs.find(kinds[static_cast<size_t>(i)]->Id); it != eggs.end()) count = it->second;
         }
         if (auto* t = first_text(&ch->game_object())) t->set_text(eng::format("{0}x", count));
+        shown += " " + std::to_string(count);
         ++i;
     }
+    log::info("reward panel eggs:" + shown);
 }
 
 void CharacterPlacement::endGame() {
