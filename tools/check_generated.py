@@ -19,7 +19,7 @@ from assetlib import SOURCE  # noqa: E402
 # Order matters only where one generator keeps text another one wrote; today none does.
 GENERATORS = ["gen_shell_templates.py", "gen_menu_scene.py", "gen_creatures.py", "gen_world_templates.py",
               "gen_battle.py",
-              "gen_life_templates.py", "gen_maps.py"]
+              "gen_life_templates.py", "gen_maps.py", "gen_templates_online.py"]
 
 
 def main():
