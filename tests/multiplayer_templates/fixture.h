@@ -1,7 +1,7 @@
 // The online templates' players in real engine frames: this process is one player (the engine's
 // room client) and the others are client cores on the same in-process server, on the engine's clock.
 // Scenes: "Arena" (the match object tagged "Network" with a test match controller and the kill feed)
-// and the game's "Playground"; resources are the game's.
+// and the game's "Playground"; resources are the game's (the folder is put together in a temporary place).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -70,7 +70,9 @@ struct TemplatesTest : test_support::FreshWorld {
             auto d = own_folder("templates-assets");
             std::filesystem::path src = DINO_SOURCE_ASSETS, here = DINO_TEST_DIR "/assets";
             std::filesystem::create_directory_symlink(src / "resources", d / "resources");
-            std::filesystem::create_directory_symlink(here / "scenes", d / "scenes");
+            std::filesystem::create_directories(d / "scenes");  // scene files are read as plain files
+            std::filesystem::copy_file(here / "scenes/Arena.json", d / "scenes/Arena.json");
+            std::filesystem::copy_file(src / "scenes/Playground.json", d / "scenes/Playground.json");
             std::filesystem::create_symlink(here / "build.json", d / "build.json");
             std::filesystem::create_symlink(src / "settings.json", d / "settings.json");
             return d;
