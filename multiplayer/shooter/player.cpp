@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "multiplayer/match.h"
 #include "multiplayer/room_counts.h"
 #include "multiplayer/wire.h"
 #include "platform/animation.h"
@@ -45,11 +46,37 @@ std::string number_text(float v) {
 
 }  // namespace
 
+namespace {
+
+// The game's match controller read as the templates read it, added beside it on first use.
+class MatchReader : public Behaviour, public TemplateMatch {
+public:
+    RoomMultiplayerMenu* match() const { return game_object().get_component<RoomMultiplayerMenu>(); }
+    std::string template_game_mode() const override { return match() ? match()->gameMode : std::string(); }
+    std::string template_team_name(int team) const override {
+        RoomMultiplayerMenu* m = match();
+        return m ? (team == 1 ? m->team_1.teamName : m->team_2.teamName) : std::string();
+    }
+    Color template_team_color(int team) const override {
+        RoomMultiplayerMenu* m = match();
+        return m ? (team == 1 ? m->team_1_Color : m->team_2_Color) : Color::white();
+    }
+    static void describe(TypeBuilder<MatchReader>& t) { t.name("Multiplayer.TemplateMatchReader"); }
+};
+
+}  // namespace
+
+TemplateMatch* template_match_on(GameObject& g) {
+    if (auto* m = g.get_component<TemplateMatch>()) return m;
+    if (g.get_component<RoomMultiplayerMenu>()) return g.add_component<MatchReader>();
+    return nullptr;
+}
+
 TemplateMatch* find_template_match(GameObject** network_object) {
     static bool warned = false;
     GameObject* g = find_with_tag("Network");
     if (network_object) *network_object = g;
-    TemplateMatch* m = g ? g->get_component<TemplateMatch>() : nullptr;
+    TemplateMatch* m = g ? template_match_on(*g) : nullptr;
     if (!m && !warned) {
         log::warning(g ? "no match controller on the object tagged \"Network\"; playing as deathmatch"
                        : "no object tagged \"Network\"; playing as deathmatch without a kill feed");
@@ -457,7 +484,7 @@ void DrawPlayerName::describe(TypeBuilder<DrawPlayerName>& t) {
 // WhoKilledWho
 
 void WhoKilledWho::start() {
-    rmm = game_object().get_component<TemplateMatch>();
+    rmm = template_match_on(game_object());
     if (room::in_room()) announce(room::nickname(), "", "connected", "");
 }
 
@@ -580,8 +607,10 @@ void ShooterRagdoll::RespawnAfter() {
 Routine ShooterRagdoll::Respawn() {
     co_await seconds(respawnDelay);
     std::string team = local_team();
-    if (GameObject* net = find_with_tag("Network"))
-        net->send_message("SpawnPlayer", team, SendOptions::DontRequireReceiver);
+    if (GameObject* net = find_with_tag("Network")) {
+        if (RoomMultiplayerMenu* m = net->get_component<RoomMultiplayerMenu>()) m->SpawnPlayer(team);
+        else net->send_message("SpawnPlayer", team, SendOptions::DontRequireReceiver);
+    }
     eng::destroy(game_object());
 }
 
@@ -604,6 +633,7 @@ void register_shooter_types() {
     register_type<DrawPlayerName>();
     register_type<WhoKilledWho>();
     register_type<ShooterRagdoll>();
+    register_type<MatchReader>();
 }
 
 }  // namespace multiplayer

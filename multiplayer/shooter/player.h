@@ -38,6 +38,8 @@ public:
     virtual eng::Color template_team_color(int team) const = 0;
 };
 
+// The match controller on an object (the game's own, or another one that reads as TemplateMatch).
+TemplateMatch* template_match_on(eng::GameObject& g);
 // The match controller on the object tagged "Network"; null (logged once) when there is none.
 TemplateMatch* find_template_match(eng::GameObject** network_object = nullptr);
 

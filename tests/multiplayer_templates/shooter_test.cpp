@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "fixture.h"
+#include "multiplayer/match.h"
 #include "multiplayer/room_counts.h"
 #include "platform/animation.h"
 #include "platform/rendering.h"
@@ -262,6 +263,27 @@ TEST_F(ShooterTest, WeaponMessagesReachTheWeaponInHandOnlyByTheirFourNames) {
     frames(3);
     EXPECT_GE(room::local_server()->stats().refusals.size(), 1u);
     EXPECT_EQ(other(0).calls("SyncWeaponsRPC"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TemplatesTest, TheGamesMatchControllerReadsAsTheTemplatesMatch) {
+    eng::GameObject& g = eng::create_object("Network");
+    auto* m = g.add_component<RoomMultiplayerMenu>();
+    ASSERT_NE(m, nullptr);
+    m->gameMode = "TDM";
+    m->team_1.teamName = "TEAM A";
+    m->team_2.teamName = "TEAM B";
+    multiplayer::TemplateMatch* t = multiplayer::template_match_on(g);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t, multiplayer::template_match_on(g));  // one reader per object
+    EXPECT_EQ(t->template_game_mode(), "TDM");
+    EXPECT_EQ(t->template_team_name(1), "TEAM A");
+    EXPECT_EQ(t->template_team_name(2), "TEAM B");
+    EXPECT_EQ(t->template_team_color(1), m->team_1_Color);
+    EXPECT_EQ(t->template_team_color(2), m->team_2_Color);
 }
 
 }  // namespace
