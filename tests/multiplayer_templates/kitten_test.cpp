@@ -247,3 +247,28 @@ TEST_F(KittenTest, BadStoredSkinAndTooFewRewardFlagsAreLoggedAndSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KittenTest, RunningIntoTheBallAndOntoASlidePaysThroughThePhysics) {
+    playground();
+    prenosinfa& k = my_kitten();
+    k.jidlo = 300;
+    eng::GameObject* ball = eng::find_object("Ball");
+    ASSERT_NE(ball, nullptr);
+    eng::Vec3 to = ball->transform().position();
+    for (int i = 0; i < 20; ++i) {  // walk to where the ball lies
+        eng::Vec3 at = k.transform().position();
+        k.transform().set_position(at + (to - at) * 0.2f);
+        frames(1);
+    }
+    frames(5);
+    int after_ball = mine("Kills");
+    EXPECT_GE(after_ball, 25);
+    EXPECT_LE(after_ball, 74);
+    k.transform().set_position(eng::find_object("trigger_skluzavka2")->transform().position());
+    frames(8);
+    EXPECT_GE(mine("Kills"), after_ball + 25);
+}
+
+}  // namespace
