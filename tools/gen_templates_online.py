@@ -148,7 +148,7 @@ def playground():
     ids = Ids()
     objs = [
         obj(ids, "Main Camera", [{"type": "Camera", "field_of_view": 60}, {"type": "AudioListener"}], tag="MainCamera",
-            position=[0, 9, -12], rotation=[35, 0, 0]),
+            position=[0, 4.5, -10], rotation=[22, 0, 0]),
         obj(ids, "Lawn", box([24, 0.2, 24], [0.35, 0.7, 0.3, 1]), position=[0, -0.1, 0]),
         obj(ids, "FeedingSpot", [{"type": "MeshRenderer", "box_size": [1, 0.02, 1],
                                   "materials": [{"name": "Mat", "color": [0.9, 0.85, 0.7, 1]}]}],
