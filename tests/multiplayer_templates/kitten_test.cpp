@@ -124,7 +124,10 @@ TEST_F(KittenTest, AToyPaysOncePerTenSecondsAndSubtractsWhileFeeding) {
         EXPECT_LE(first, 74);
         touch(k, toy);  // again within 10 s: nothing
         EXPECT_EQ(mine("Kills"), first);
-        seconds(10);
+        seconds(9.6);
+        touch(k, toy);
+        EXPECT_EQ(mine("Kills"), first);
+        seconds(0.4);
         touch(k, toy);
         EXPECT_GT(mine("Kills"), first + 24);
         seconds(10);
