@@ -241,6 +241,25 @@ TEST_F(ShooterTest, ASixthFeedLineDropsTheOldestAndTeamColoursFollowTheMode) {
     EXPECT_TRUE(feed->whoKillWho.empty());
 }
 
+TEST_F(ShooterTest, ALeaverIsNamedInTheFeedAndATeamSwapLeavesARagdollAtOnce) {
+    arena({"Bob"});
+    room::ViewId me = my_player();
+    frames(3);
+    other(0).core.disconnect();
+    frames(10);
+    ASSERT_FALSE(feed->whoKillWho.empty());
+    EXPECT_EQ(feed->whoKillWho.back().killer + " " + feed->whoKillWho.back().middleText, "Bob left");
+
+    net->send_message("PlayerJoinedTeam", std::string("TEAM B"));
+    room::RoomView::find(me)->game_object().send_message("SwapTeams");
+    frames(3);
+    EXPECT_EQ(room::RoomView::find(me), nullptr);  // gone at once, no 0.2 s wait
+    auto bodies = ragdolls();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_TRUE(bodies[0]->respawning);
+    EXPECT_EQ(feed->whoKillWho.back().middleText, "joined TEAM B");
+}
+
 TEST_F(ShooterTest, WeaponMessagesReachTheWeaponInHandOnlyByTheirFourNames) {
     arena({"Bob"});
     room::ViewId bob = their_player(other(0), "TEAM B");
