@@ -1,14 +1,17 @@
 #include "battle/register.h"
 
 #include "battle/army.h"
+#include "battle/battle_menu.h"
 #include "battle/camera.h"
 #include "battle/effects.h"
+#include "battle/eggs.h"
 #include "battle/level_map.h"
 #include "battle/menu_flow.h"
 #include "battle/placement.h"
 #include "battle/rewards_service.h"
 #include "battle/scene_glue.h"
 #include "battle/settings.h"
+#include "battle/shop.h"
 #include "battle/skin_variant.h"
 #include "battle/template/puzzle_register.h"
 #include "battle/template/register.h"
@@ -47,6 +50,8 @@ void register_types() {
     eng::register_type<TessamirRelated>();
     eng::register_type<ShowInAnimatorState>();
     eng::register_type<ShowWithAnimatorBool>();
+    eng::register_type<ClipFade>();
+    eng::register_type<Menu>();
     eng::register_type<Settings>();
     eng::register_type<QualityCulling>();
     eng::register_type<MusicPlayer>();
@@ -58,6 +63,8 @@ void register_types() {
     eng::register_type<LevelUI_Main>();
     eng::register_type<CameraInputMove>();
     eng::register_type<LevelUI_SettingGUI>();
+    register_egg_types();
+    register_shop_types();
     register_puzzle_types();
     provide_battle_rewards();
     eng::Engine::add_reset_hook([] {

@@ -12,6 +12,8 @@
 //   room::local_props({{"Kills", 0}});               the local player's own properties
 //   GameObject* me = room::instantiate("carno", pos, Quat::identity());   on every client, later joiners too
 //   RoomView::get(*this)->rpc("doSkore", room::Target::All, {total, room::local_player()});
+//                                                  reaches the components of the view's object and of its
+//                                                  children below no other view
 //   room::leave_room(); room::disconnect();          -> OnLeftRoom, then OnJoinedLobby / OnDisconnectedFromQuillon
 //
 // Handlers of remote calls and of the stream are registered in `describe`:
@@ -122,6 +124,9 @@ bool set_room_visible(bool visible);
 const Props& room_props();
 bool set_room_props(Props changes, Props expected = {});
 Wire room_prop(const std::string& key);  // absent: monostate
+// How many of this client's changes of a key the server has accepted since joining the room
+// (`actor` 0: the room's properties, else that player's), for writes made with expected values.
+uint32_t own_prop_writes(int32_t actor, const std::string& key);
 template <class T>
 std::optional<T> get(const Props& p, const std::string& key) {
     auto it = p.find(key);
