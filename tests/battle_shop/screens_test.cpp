@@ -354,3 +354,28 @@ TEST_F(Screens, CarouselItemsWithoutAShopItemAreNamedAtLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screens, HidingTheScreenMidFlightPutsTheEggBackAndLetsSelectionsIn) {
+    for (int id : {0, 1}) LootboxManager::AddEgg(id);
+    ASSERT_TRUE(scenes::load_now("ZTEggs"));
+    Engine::step_frames(2);
+    click("/Canvas/OpenTab");
+    Engine::run_for(1);
+    LootboxUI* ui_ = find_object_of_type<LootboxUI>();
+    const Vec3 home = ui_->m_InitialEggPosition;
+    click("/Canvas/Opening/ScrollView/Grid/Egg1");
+    Engine::step_frames(3);  // the egg is flying
+    ASSERT_TRUE(ui_->m_Animating);
+    click("/Canvas/ShopTab");
+    click("/Canvas/OpenTab");
+    EXPECT_FALSE(ui_->m_Animating);
+    EXPECT_FLOAT_EQ(at("/Egg")->transform().position().y, home.y);
+    click("/Canvas/Opening/ScrollView/Grid/Egg1");
+    Engine::run_for(1);
+    EXPECT_EQ(ui_->m_CurrentEggIdx, 1);
+    EXPECT_TRUE(active("/Canvas/Opening/Open"));
+}
+
+}  // namespace
