@@ -165,6 +165,14 @@ TEST_F(Screens, TabsFillTheCarouselAndThePressedTabIsDisabled) {
     EXPECT_EQ(scenes::active().name, "ZTEggs");
 }
 
+TEST_F(Screens, TheShopLeadsBackToTheBattleMenu) {
+    ASSERT_TRUE(scenes::load_now("ZTShop"));
+    Engine::step_frames(2);
+    click("/Carousel/Canvas/Menu");
+    Engine::step_frames(2);
+    EXPECT_EQ(scenes::active().name, "ZTMenu");
+}
+
 TEST_F(Screens, TheEggShopSellsEachKindAtItsPrice) {
     prefs::set_int("zt_coins", 1000);
     ASSERT_TRUE(scenes::load_now("ZTEggs"));
