@@ -43,6 +43,7 @@ void watch_sessions() {
 }  // namespace
 
 int battle_demo(const RunOptions& opts);
+int puzzle_demo(const RunOptions& opts);
 
 // Each demo plays a fresh installation in its own folder inside the data folder, emptied at the start,
 // so a second run plays the same game as the first and the player's own data is never touched.
@@ -63,8 +64,9 @@ static bool use_fresh_demo_folder(RunOptions& o, const char* name) {
 int demo(const RunOptions& opts, const std::string& job) {
     RunOptions o = opts;
     if (job == "battle") return use_fresh_demo_folder(o, "demo-battle") ? battle_demo(o) : kBadInput;
+    if (job == "puzzle") return use_fresh_demo_folder(o, "demo-puzzle") ? puzzle_demo(o) : kBadInput;
     if (!job.empty() && job != "freeroam") {
-        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle or online)\n", job.c_str());
+        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle, puzzle or online)\n", job.c_str());
         return kBadInput;
     }
     if (!use_fresh_demo_folder(o, "demo")) return kBadInput;
