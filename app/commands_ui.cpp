@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace dino {
 
@@ -70,12 +71,39 @@ CommandGroup ui_commands_group() {
          }},
     };
     g.checks = {
+        // An immediate-mode button with that label was drawn in the last GUI pass.
+        {"gui", {word("\"LABEL\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             bool drawn = eng::ui::gui_button_seen_last_pass(a[0].text);
+             expected = "a GUI button \"" + a[0].text + "\" in the last pass";
+             seen = drawn ? "drawn" : "none drawn";
+             return drawn;
+         }},
         {"text", {kPath, word("\"SUB\"")},
          [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
              auto t = text_at(a[0].text);
              expected = "text of " + a[0].text + " contains \"" + a[1].text + "\"";
              seen = t ? "\"" + *t + "\"" : "no text at that path";
              return t && t->find(a[1].text) != std::string::npos;
+         }},
+        // The "interactable" switch of the control at a path (a button, toggle, slider ...).
+        {"interactable", {kPath, choice("true|false")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = a[0].text + " interactable " + a[1].text;
+             GameObject* g = find_path(a[0].text);
+             if (!g) {
+                 seen = "no object at that path";
+                 return false;
+             }
+             for (auto& c : g->components()) {
+                 if (!c->type()) continue;
+                 if (const FieldInfo* f = c->type()->field("interactable")) {
+                     seen = f->show(*c);
+                     return seen == a[1].text;
+                 }
+             }
+             seen = "no control at that path";
+             return false;
          }},
     };
     return g;

@@ -266,17 +266,19 @@ void WorkerMenu::OnCreatedRoom() {
     if (eng::scenes::index_of(scene) < 0) {
         eng::log::error("WorkerMenu: the room's map '" + scene + "' is not in the build; leaving the room");
         show_loading(false);
-        room::leave_room();
+        leaving_ = room::leave_room(false);
         return;
     }
     room::load_level(scene);
 }
 
 void WorkerMenu::OnJoinedRoom() {
-    if (!play2) return;
+    if (!play2 || leaving_) return;  // not a room being left (its map was missing)
     show_loading(true);
     single_online();
 }
+
+void WorkerMenu::OnLeftRoom() { leaving_ = false; }
 
 void WorkerMenu::OnQuillonCreateRoomFailed(const room::Args&) {
     show_loading(false);
@@ -430,6 +432,7 @@ void WorkerMenu::describe(eng::TypeBuilder<WorkerMenu>& t) {
         .method("a8", &WorkerMenu::a8)
         .method("OnCreatedRoom", &WorkerMenu::OnCreatedRoom)
         .method("OnJoinedRoom", &WorkerMenu::OnJoinedRoom)
+        .method("OnLeftRoom", &WorkerMenu::OnLeftRoom)
         .method("OnDisconnectedFromQuillon", &WorkerMenu::OnDisconnectedFromQuillon);
     room::handler(t, "OnQuillonCreateRoomFailed", &WorkerMenu::OnQuillonCreateRoomFailed);
     room::handler(t, "OnQuillonJoinRoomFailed", &WorkerMenu::OnQuillonJoinRoomFailed);

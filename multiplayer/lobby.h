@@ -67,6 +67,7 @@ public:
     // Room-service callbacks.
     void OnCreatedRoom();
     void OnJoinedRoom();
+    void OnLeftRoom();
     void OnQuillonCreateRoomFailed(const room::Args& cause);
     void OnQuillonJoinRoomFailed(const room::Args& cause);
     void OnQuillonRandomJoinFailed(const room::Args& cause);
@@ -83,6 +84,7 @@ private:
     void join_listed(const std::string& name);
     void draw_window();
     std::string label_of(const std::vector<std::string>& table) const;
+    bool leaving_ = false;  // leaving a room whose map is not in the build
 };
 
 // The player-name window of the menu scene. The menu shows its object and waits until it is hidden.

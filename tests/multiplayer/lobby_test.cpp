@@ -362,3 +362,60 @@ TEST_F(LobbyTest, TheConnectingOverlayGoesOffInARoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both menu scenes carry the whole lobby: the model with its fields, the name window and its gate
+// wired to the table lobby's login, the labels and the overlay.
+TEST_F(LobbyTest, BothMenuScenesCarryTheLobbyWired) {
+    for (const char* scene : {"menu", "Menu_amazon"}) {
+        SCOPED_TRACE(scene);
+        Engine::reset();
+        ASSERT_TRUE(scenes::load_now(scene));
+        EXPECT_EQ(scenes::asset_errors(), 0);
+        Engine::step(kFrame);
+        WorkerMenu* w = lobby();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(&w->game_object(), &find_object_of_type<menuskript>()->game_object());
+        EXPECT_TRUE(w->show);
+        EXPECT_FALSE(w->play2);
+        ASSERT_TRUE(w->loadinglabel);
+        EXPECT_NE(w->loadinglabel->get_component<ShowStatus>(), nullptr);
+        EXPECT_FALSE(w->loadinglabel->active_self());
+        ASSERT_EQ(w->sprity.size(), 8u);
+        for (auto& s : w->sprity) {
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->sprite_name, "Button Red A");
+        }
+        EXPECT_EQ(w->WidthAndHeight.x, 600);
+        EXPECT_EQ(w->WidthAndHeight.y, 400);
+        EXPECT_TRUE(w->roomName.starts_with("CITY  ")) << w->roomName;
+        ASSERT_NE(PlayerNameWindow::Instance(), nullptr);
+        auto* gate = PlayerNameWindow::Instance()->get_component<VerifLogin>();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_TRUE(gate->textlogin && gate->valider && gate->connQuillon);
+        auto* labels = find_object_of_type<LobbyLabels>(true);
+        ASSERT_NE(labels, nullptr);
+        EXPECT_TRUE(labels->TimeToChooseRoom && labels->PlayersOnline);
+        EXPECT_EQ(labels->menu.get(), w);
+    }
+}
+
+// A room whose map is not in the build is not loaded: the creator says so and leaves the room.
+TEST_F(LobbyTest, ACreatedRoomWhoseMapIsNotInTheBuildIsLeft) {
+    into_lobby(2);
+    WorkerMenu* w = lobby();
+    w->poleNAzvuLevelu[1] = "Nowhere";
+    w->CreateRoom("Lost");
+    frames(10);
+    EXPECT_TRUE(log::contains("the room's map 'Nowhere' is not in the build"));
+    EXPECT_FALSE(room::in_room());
+    EXPECT_EQ(scenes::active().name, "menu");
+    EXPECT_FALSE(w->loadinglabel->active_self());
+    // An index outside the maps (a damaged field) falls back to the first map, with a log line.
+    w->indexCheckboxu = 40;
+    EXPECT_EQ(w->chosen_map(), "Hra");
+    EXPECT_TRUE(log::contains("map index 40 outside the 19 maps"));
+}
+
+}  // namespace
