@@ -55,6 +55,7 @@ TEST_F(Match, PingIsWrittenAtOnceAndThenEveryFiveSeconds) {
         if (p && p != last) ++writes;
         last = p;
     };
+    frames(1);
     RoomMultiplayerMenu& m = match();
     float first = m.nextUpdateTime;
     EXPECT_GT(first, 0);  // written at the first frame: the next is 5 s on
@@ -70,6 +71,7 @@ TEST_F(Match, AJoinerHundredSecondsLateShowsAboutThreeTwenty) {
     Other& master = other("MASTER");
     ASSERT_TRUE(master.core.create_room("City MASTER", city("Hra 3")));
     frames(6);
+    master.core.load_scene("Hra 3");
     master.core.set_room_props({{"RefTime", static_cast<float>(master.core.server_time() - 100)}});
     frames(3);
     online("LATE");
