@@ -1,5 +1,6 @@
 // The main job: boots the game and plays it through the built-in script assets/demo.txt, printing
-// the scenes it passes through and a summary of what the game stored.
+// the scenes it passes through and a summary of what the game stored; then the battle leg
+// (assets/demo_battle.txt) from the main menu, with its own summary.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,18 +44,39 @@ void watch_sessions() {
 }  // namespace
 
 int battle_demo(const RunOptions& opts);
+std::optional<std::vector<Command>> read_battle_script(const RunOptions& o);
+int battle_leg(const RunOptions& o, const std::vector<Command>& cmds, size_t log_from);
+
+// Each demo plays a fresh installation in its own folder inside the data folder, emptied at the start,
+// so a second run plays the same game as the first and the player's own data is never touched.
+static bool use_fresh_demo_folder(RunOptions& o, const char* name) {
+    if (!o.data_dir.empty()) eng::data_dir::set(o.data_dir);
+    std::filesystem::path dir = eng::data_dir::get() / name;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!ec) std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "dino demo: cannot prepare %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return false;
+    }
+    o.data_dir = dir.string();
+    return true;
+}
 
 int demo(const RunOptions& opts, const std::string& job) {
-    if (job == "battle") return battle_demo(opts);
+    RunOptions o = opts;
+    if (job == "battle") return use_fresh_demo_folder(o, "demo-battle") ? battle_demo(o) : kBadInput;
     if (!job.empty() && job != "freeroam") {
         std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle or online)\n", job.c_str());
         return kBadInput;
     }
-    RunOptions o = opts;
+    if (!use_fresh_demo_folder(o, "demo")) return kBadInput;
     o.quiet = true;
     std::filesystem::path script = (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo.txt";
     auto cmds = read_demo_script(script);
     if (!cmds) return kBadInput;
+    auto battle_cmds = read_battle_script(o);
+    if (!battle_cmds) return kBadInput;
     if (!apply_settings(o)) return kBadInput;
     // First a boot on the sample promotion, served on 127.0.0.1 (unless --setting names another
     // address): it caches the document and two pictures. The network's timing varies from run to run,
@@ -99,7 +121,6 @@ int demo(const RunOptions& opts, const std::string& job) {
     g_session_creature = nullptr;
     eng::scenes::load_now(eng::scenes::name_at(0));
     int rc = run_commands(*cmds, o);
-    eng::Engine::quit();
     eng::prefs::save();
     int warnings = 0;
     for (auto& l : eng::log::lines()) warnings += l.level != eng::LogLevel::Info;
@@ -141,6 +162,13 @@ int demo(const RunOptions& opts, const std::string& job) {
     for (std::string line; std::getline(dump, line);) std::printf("    %s\n", line.c_str());
     if (rc == kOk && eng::scenes::asset_errors() > 0) rc = kExpectFailed;
     std::printf("%s\n", rc == kOk ? "demo finished: every check held" : "demo FAILED (see above)");
+    // The battle leg, from the main menu where the free-roam leg ended.
+    if (rc == kOk) {
+        std::printf("\ndino demo: the battle leg, from the main menu's battle button\n");
+        rc = battle_leg(o, *battle_cmds, eng::log::lines().size());
+    }
+    eng::Engine::quit();
+    eng::prefs::save();
     eng::Engine::reset();
     return rc;
 }

@@ -858,7 +858,11 @@ void CharacterPlacement::setSpeed(int entry) {
     float s = battle::results::speed_for_entry(entry);
     if (s < 0) return;
     Time::set_time_scale(s);
-    AudioListener::set_volume(s != 0 ? 1.0f : 0.0f);
+    // Running, the listener takes the player's chosen volume ("volume", 1 when none is stored), so a
+    // muted player stays muted; stopped, it is silent.
+    float volume = prefs::has_key("volume") ? prefs::get_float("volume", 1) : 1.0f;
+    if (!std::isfinite(volume)) volume = 1;
+    AudioListener::set_volume(s != 0 ? volume : 0.0f);
     TimeScale = s;
 }
 

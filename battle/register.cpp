@@ -1,6 +1,7 @@
 #include "battle/register.h"
 
 #include "battle/army.h"
+#include "battle/battle_menu.h"
 #include "battle/camera.h"
 #include "battle/effects.h"
 #include "battle/level_map.h"
@@ -47,6 +48,8 @@ void register_types() {
     eng::register_type<TessamirRelated>();
     eng::register_type<ShowInAnimatorState>();
     eng::register_type<ShowWithAnimatorBool>();
+    eng::register_type<ClipFade>();
+    eng::register_type<Menu>();
     eng::register_type<Settings>();
     eng::register_type<QualityCulling>();
     eng::register_type<MusicPlayer>();

@@ -429,7 +429,25 @@ def build_scene(phone):
                   children=[speed_caption])
     speed["components"][2]["on_value_changed"] = cp("setSpeed")
     speed["components"][2]["caption_text"] = ref(speed_caption, "UI.Text")
-    settings = button("SettingsButton", (-80, -130), (140, 40), "Settings", [], (1, 1), active=False)
+    # The battle's settings screen (its button appears once the battle starts) and the pause panel.
+    settings_holder = s.obj("Settings", [rect((0, 0), (1280, 720))], **ui)
+    settings_content, settings_component = settings_screen(
+        s, settings_holder, [call(settings_holder, "Settings", "closeSettingsMenu")])
+    settings_holder["children"].append(settings_content)
+    settings_holder["components"].append(settings_component)
+    settings = button("SettingsButton", (-80, -130), (140, 40), "Settings",
+                      [call(settings_holder, "Settings", "openSettingsMenu")], (1, 1), active=False)
+    pause_panel = image("PausePanel", (0, 0), (1280, 720), (0, 0, 0, 0.6), active=False,
+                        extra=[{"type": "UI.Button"}, {"type": "PauseMenu"}])
+    pause_panel["children"].append(image("Dialog", (0, 0), (460, 320), (0.08, 0.1, 0.14, 0.97), children=[
+        text("Title", (0, 100), (400, 60), "PAUSED", 36),
+        button("Resume", (0, 10), (240, 56), "Resume", [call(pause_panel, "PauseMenu", "ResumeGame")],
+               color=(0.2, 0.55, 0.2, 1)),
+        button("Quit", (0, -80), (240, 56), "Quit to shop", [call(pause_panel, "PauseMenu", "QuitGame")],
+               color=(0.55, 0.25, 0.2, 1))]))
+    pause = button("Pause", (70, -130), (110, 40), "Pause",
+                   [{"target": pause_panel["id"], "component": "GameObject", "method": "SetActive", "arg": True}],
+                   (0, 1))
     game_panel = s.obj("GamePanel", [rect((0, 0), (1280, 720)),
                                      {"type": "Animator", "controller": {"asset": UI_ANIMATOR}}],
                        [balance, speed, settings], **ui)
@@ -487,7 +505,7 @@ def build_scene(phone):
              button("DebugKill", (-70, 160), (120, 36), "Kill 3", cp("DebugKill"), (1, 0), (0.5, 0.2, 0.2, 0.9)),
              button("DebugLose", (-70, 200), (120, 36), "Lose", cp("DebugLose"), (1, 0), (0.5, 0.2, 0.2, 0.9))]
     canvas["children"] += [left, grid_view, buttons, game_panel, level_text, end_panel, stars, reward, casualties,
-                           transition] + debug
+                           pause] + debug
     joystick = None
     if phone:
         knob = image("Knob", (0, 0), (60, 60), (1, 1, 1, 0.8))
@@ -508,6 +526,13 @@ def build_scene(phone):
                                "play_on_awake": False}], anchor=(1, 1))
         canvas["children"].append(coins)
 
+    canvas["children"] += [pause_panel, settings_holder, transition]
+    # Decoration around the field, shown from quality level 1 on.
+    decoration = [s.obj("Rock %d" % i, [{"type": "MeshRenderer", "box_size": [3, 2, 3], "box_center": [0, 1, 0],
+                                         "materials": [{"asset": "Materials/Stegosaurus Autumn"}]}],
+                        position=[x, 0, z]) for i, (x, z) in enumerate([(-40, 24), (36, 26), (-44, -20), (42, -24)])]
+    objects.append(s.obj("Decoration", [{"type": "QualityCulling", "MinQuality": 1,
+                                         "CulledObjects": [ref(d) for d in decoration]}], decoration))
     controller["components"] = [
         {"type": "AudioSource", "play_on_awake": False},
         {"type": "CharacterPlacement",
@@ -559,9 +584,8 @@ def write_ui_templates():
     write_json("Battle/UI/GridCell", {"kind": "template", "objects": [cell]})
 
 
-def build_rate_us():
-    """"ZTMenu": the rate-us panel, shown once enough battles were started."""
-    s = Scene()
+def build_rate_us(s):
+    """"ZTMenu"'s rate-us panel, shown once enough battles were started."""
     root = s.obj("RateUs", [{"type": "UI.Canvas", "reference_resolution": [1280, 720]},
                             {"type": "UI.RectTransform", "size_delta": [1280, 720]}], layer=UI_LAYER)
     on = lambda method: [call(root, "RateUs", method)]
@@ -578,6 +602,326 @@ def build_rate_us():
     return [root]
 
 
+# ---------------------------------------------------------------------------------------------
+# The battle menu "ZTMenu", the level map "Levels", and the battle's pause panel and settings screen
+
+MENU_ANIMATOR = "Animators/BattleMenu"
+CURTAIN_CLIP = "Battle/UI/LoadGUIAnimation"
+MUSIC_CLIPS = [("Battle 1", 96.0), ("Battle 2", 104.0), ("Battle 3", 88.0), ("Battle 4", 112.0),
+               ("Battle 5", 92.0), ("Battle 6", 100.0), ("Battle 7", 84.0)]
+LEVELS_PER_PAGE = 10
+QUALITY_NAMES = ["Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"]
+# The settings screen's drop-downs: (field, handler, label, entries).
+DROPDOWNS = [
+    ("qualityDropdown", "SetQuality", "Quality", QUALITY_NAMES),
+    ("antiAliasingDropdown", "AntiAliasing", "Anti-aliasing", ["Off", "2x", "4x", "8x"]),
+    ("VsyncDropdown", "VSync", "Vertical sync", ["Off", "Every frame", "Every second frame"]),
+    ("textureQualityDropdown", "TextureQuality", "Textures", ["Full", "Half", "Quarter", "Eighth"]),
+    ("blendWeightsDropdown", "SetBlendWeights", "Skin weights", ["1 bone", "2 bones", "4 bones"]),
+    ("anisotropicFilteringDropdown", "SetAnisotropicFiltering", "Filtering", ["Off", "On", "Forced on"]),
+    ("shadowCascadesDropdown", "SetShadowCascades", "Shadow cascades", ["None", "Two", "Four"]),
+    ("shadowProjectionDropdown", "SetShadowProjection", "Shadow projection", ["Close fit", "Stable fit"]),
+]
+# The sliders: (field, handler, label, min, max, editor value). The move speed starts above 0, so a
+# stored choice never reads as a first run.
+SLIDERS = [
+    ("brightnessSlider", "SetAmbientLight", "Brightness", 0, 1, 0.5),
+    ("volumeSlider", "SetVolume", "Volume", 0, 1, 1),
+    ("shadowDistanceSlider", "SetShadowDistance", "Shadow distance", 0, 150, 60),
+    ("camMoveSpeedSlider", "SetCamMoveSpeed", "Move speed", 1, 60, 20),
+    ("camZoomSpeedSlider", "SetCamZoomSpeed", "Zoom speed", 1, 60, 20),
+    ("camMouseSensitivitySlider", "SetCamMouseSensitivity", "Mouse sensitivity", 0.5, 10, 3),
+    ("camClampAngleSlider", "SetCamClampAngle", "Clamp angle", 10, 90, 80),
+]
+TABS = [("General", "General panel", "GeneralPanelActive",
+         ["qualityDropdown", "antiAliasingDropdown", "VsyncDropdown", "textureQualityDropdown",
+          "blendWeightsDropdown", "anisotropicFilteringDropdown"]),
+        ("Music", "Music panel", "MusicPanelActive", ["volumeSlider"]),
+        ("Lighting", "Lighting panel", "LightningPanelActive",
+         ["brightnessSlider", "shadowDistanceSlider", "shadowCascadesDropdown", "shadowProjectionDropdown"]),
+        ("Camera", "Camera panel", "CameraPanelActive",
+         ["camMoveSpeedSlider", "camZoomSpeedSlider", "camMouseSensitivitySlider", "camClampAngleSlider"])]
+
+
+def write_menu_assets():
+    write_json(MENU_ANIMATOR, {
+        "kind": "animator", "name": "BattleMenu",
+        "parameters": [{"name": "enabled", "type": "bool", "default": True}, {"name": "fade", "type": "trigger"},
+                       {"name": "effect", "type": "trigger"}],
+        "layers": [{
+            "name": "Base", "default": "Idle",
+            "states": [{"name": "Idle", "length": 1, "loop": True}, {"name": "Fade", "length": 0.5},
+                       {"name": "Effect", "length": 0.3}],
+            "transitions": [
+                {"from": "any", "to": "Fade", "conditions": [{"parameter": "fade"}]},
+                {"from": "Idle", "to": "Effect", "conditions": [{"parameter": "effect"}]},
+                {"from": "Effect", "to": "Idle", "has_exit_time": True, "exit_time": 1},
+            ],
+        }],
+    })
+    # The curtain's clip: played forwards it closes, backwards it opens.
+    write_json(CURTAIN_CLIP, {"kind": "clip", "name": "LoadGUIAnimation", "length": 0.5})
+    for i, (name, length) in enumerate(MUSIC_CLIPS):
+        write_json("Battle/Music/%d" % i, {"kind": "audio", "name": name, "length": length})
+    for name, color in [("Ground", [0.36, 0.52, 0.3, 1]), ("Path", [0.85, 0.75, 0.5, 1]),
+                        ("Open", [0.25, 0.6, 0.95, 1]), ("Locked", [0.45, 0.45, 0.48, 1]),
+                        ("Base", [0.95, 0.92, 0.85, 1]), ("Marker", [0.95, 0.3, 0.2, 1]),
+                        ("Cloud", [0.96, 0.97, 1.0, 0.92])]:
+        write_json("Battle/Map/" + name, {"kind": "material", "name": "Battle/Map/" + name, "color": color})
+
+
+def music_player(s):
+    """The battle music: survives the battle scenes, ends when the main menu loads."""
+    return s.obj("MusicPlayer", [{"type": "AudioSource", "play_on_awake": False, "volume": 0.6},
+                                 {"type": "MusicPlayer", "klipy": [{"asset": "Battle/Music/%d" % i}
+                                                                   for i in range(len(MUSIC_CLIPS))]}])
+
+
+def labelled(s, label, pos, control, width=300):
+    """A row: a caption on the left, the control on the right."""
+    return s.obj(label, [rect(pos, (560, 44))], [
+        ui_text(s, "Label", (-140, 0), (260, 40), label, 18),
+        control], layer=UI_LAYER)
+
+
+def dropdown(s, field, handler, entries, settings_holder):
+    caption = ui_text(s, "Caption", (0, 0), (240, 36), entries[0], 18)
+    d = ui_image(s, field, (150, 0), (250, 36), (0.18, 0.22, 0.28, 1), children=[caption])
+    d["components"].append({"type": "UI.Dropdown", "options": [{"text": e} for e in entries], "value": 0,
+                            "caption_text": ref(caption, "UI.Text"),
+                            "on_value_changed": [call(settings_holder, "Settings", handler)]})
+    return d
+
+
+def slider(s, field, handler, lo, hi, value, settings_holder):
+    fill = ui_image(s, "Fill", (0, 0), (0, 0), (0.3, 0.65, 0.35, 1))
+    fill["components"][0].update({"anchor_min": [0, 0], "anchor_max": [1, 1]})  # the slider sets its right edge
+    sl = ui_image(s, field, (150, 0), (250, 12), (0.18, 0.22, 0.28, 1), children=[fill])
+    sl["components"].append({"type": "UI.Slider", "min_value": lo, "max_value": hi, "value": value,
+                             "fill_rect": ref(fill, "UI.RectTransform"),
+                             "on_value_changed": [call(settings_holder, "Settings", handler)]})
+    return sl
+
+
+def settings_screen(s, holder, close_calls):
+    """"Settings menu content": four tabs of drop-downs and sliders; fills the Settings fields of
+    `holder` (the object that carries the Settings component)."""
+    fields = {}
+    controls = {}
+    for field, handler, label, entries in DROPDOWNS:
+        d = dropdown(s, field, handler, entries, holder)
+        fields[field] = ref(d)
+        controls[field] = (label, d)
+    for field, handler, label, lo, hi, value in SLIDERS:
+        sl = slider(s, field, handler, lo, hi, value, holder)
+        fields[field] = ref(sl, "UI.Slider")
+        controls[field] = (label, sl)
+    tabs, panels = [], []
+    for i, (caption, panel_name, handler, members) in enumerate(TABS):
+        tabs.append(ui_button(s, caption + "Tab", (-300 + 200 * i, 220), (180, 44), caption,
+                              [call(holder, "Settings", handler)]))
+        rows = [labelled(s, controls[m][0], (0, 140 - 58 * k), controls[m][1]) for k, m in enumerate(members)]
+        if panel_name == "Music panel":
+            rows.append(ui_button(s, "Mute", (0, 140 - 58 * len(rows)), (180, 44), "Mute",
+                                  [call(holder, "Settings", "Mute")]))
+        panels.append(s.obj(panel_name, [rect((0, -20), (800, 400))], rows, layer=UI_LAYER))
+    close = ui_button(s, "Close", (0, -270), (200, 50), "Close", close_calls, color=(0.55, 0.25, 0.2, 1))
+    content = ui_image(s, "Settings menu content", (0, 0), (900, 620), (0.08, 0.1, 0.14, 0.97),
+                       children=[ui_text(s, "Title", (0, 280), (600, 50), "SETTINGS", 30)] + tabs + panels + [close])
+    component = {"type": "Settings"}
+    component.update(fields)
+    return content, component
+
+
+def build_battle_menu():
+    """"ZTMenu": the start panel, the paged level list, options, how-to-play, credits, the maker's
+    links, the campaign (the shop) and the way back to the main menu; the battle music; rate-us."""
+    s = Scene()
+    root = s.obj("Menu", [{"type": "UI.Canvas", "reference_resolution": [1280, 720]},
+                          {"type": "UI.RectTransform", "size_delta": [1280, 720]}], layer=UI_LAYER)
+    menu = lambda method, arg=None: [call(root, "Menu", method, arg)]
+    background = ui_image(s, "Background", (0, 0), (1280, 720), (0.12, 0.22, 0.16, 1))
+
+    # The start panel: its animator's bool "enabled" shows the content.
+    start_buttons = [("Play", "levelsOpen"), ("Campaign", "openCampaign"), ("Options", "options"),
+                     ("How to play", "howToPlayOpen"), ("Credits", "creditsOpen"), ("Main menu", "VarkeloMenu"),
+                     ("Quit", "quit")]
+    column = [ui_button(s, caption.replace(" ", ""), (0, 150 - 62 * k), (300, 52), caption, menu(method),
+                        color=(0.2, 0.55, 0.2, 1) if k == 0 else (0.2, 0.3, 0.25, 0.95))
+              for k, (caption, method) in enumerate(start_buttons)]
+    links = [ui_button(s, name, (-390 + 260 * k, -320), (230, 44), caption, menu(method), color=(0.15, 0.2, 0.35, 1))
+             for k, (name, caption, method) in enumerate([("GroupPage", "Community", "OpenGPlus"),
+                                                           ("MoreGames", "More games", "OpenMoreGames"),
+                                                           ("SocialPage", "Social page", "OpenFacebook"),
+                                                           ("VideoChannel", "Videos", "OpenYoutube")])]
+    content = s.obj("Content", [rect((0, 0), (1280, 720))],
+                    [ui_text(s, "Title", (0, 270), (900, 80), "DINO BATTLE", 56, color=(1, 0.85, 0.3, 1))]
+                    + column + links, layer=UI_LAYER)
+    start_panel = s.obj("StartPanel", [rect((0, 0), (1280, 720)),
+                                       {"type": "Animator", "controller": {"asset": MENU_ANIMATOR}}],
+                        [content], layer=UI_LAYER)
+    start_show = s.obj("StartShow", [{"type": "ShowWithAnimatorBool", "animator": ref(start_panel, "Animator"),
+                                      "parameter": "enabled", "target": ref(content)}])
+
+    # The level list: pages under "Pages", arrows, title and a way back.
+    pages = s.obj("Pages", [rect((0, -10), (900, 420))], layer=UI_LAYER)
+    title = ui_text(s, "Title", (0, 260), (700, 60), "", 40, color=(1, 0.85, 0.3, 1))
+    left = ui_button(s, "Left", (-520, -10), (90, 90), "<", menu("changePage", -1))
+    right = ui_button(s, "Right", (520, -10), (90, 90), ">", menu("changePage", 1))
+    back = ui_button(s, "Back", (0, -290), (220, 52), "Back", menu("back"))
+    level_list = ui_image(s, "LevelList", (0, 0), (1280, 720), (0.1, 0.16, 0.12, 1),
+                          extra=[{"type": "Animator", "controller": {"asset": MENU_ANIMATOR}}],
+                          children=[title, pages, left, right, back])
+    # Templates: a page (a grid of five by two) and a level button.
+    page = s.obj("PageTemplate", [rect((0, 0), (900, 420)),
+                                  {"type": "UI.GridLayout", "cell_size": [150, 150], "spacing": [30, 40],
+                                   "constraint": "FixedColumnCount", "constraint_count": 5,
+                                   "padding_left": 15, "padding_top": 40}], active=False, layer=UI_LAYER)
+    lock = ui_image(s, "Lock", (45, -45), (60, 36), (0.15, 0.15, 0.15, 0.9),
+                    children=[ui_text(s, "Text", (0, 0), (60, 36), "locked", 13)])
+    button = ui_image(s, "LevelButtonTemplate", (0, 0), (150, 150), (1, 1, 1, 1),
+                      extra=[{"type": "UI.Button"}, {"type": "UI.Shadow", "effect_distance": [3, -3]}],
+                      children=[ui_text(s, "Text", (0, 10), (140, 90), "", 56, color=(0.1, 0.1, 0.1, 1)), lock],
+                      active=False)
+
+    how_to_play = ui_image(s, "HowToPlay", (0, 0), (900, 560), (0.08, 0.1, 0.14, 0.97), children=[
+        ui_text(s, "Title", (0, 230), (700, 50), "HOW TO PLAY", 30),
+        ui_text(s, "Text", (0, 30), (800, 300),
+                "Buy dinosaurs in the shop.\nPlace them on your side of the field.\n"
+                "Press START: they fight the enemy army.\nKeep most of them alive for three stars.", 22),
+        ui_button(s, "Close", (0, -220), (200, 50), "Close", menu("closeHowToPlay"))])
+    credits = ui_image(s, "Credits", (0, 0), (900, 560), (0.08, 0.1, 0.14, 0.97), children=[
+        ui_text(s, "Title", (0, 230), (700, 50), "CREDITS", 30),
+        ui_text(s, "Text", (0, 30), (800, 300), "Dino Rampage Studio\nGame design, code and art\n"
+                "Thanks for playing!", 22),
+        ui_button(s, "Close", (0, -220), (200, 50), "Close", menu("closeCredits"))])
+
+    settings_content, settings = settings_screen(
+        s, root, [call(root, "Settings", "closeSettingsMenu"), call(root, "Menu", "closeOptions")])
+
+    # The fade before a level starts: black while the animator is in "Fade".
+    curtain = ui_image(s, "Black", (0, 0), (1280, 720), (0, 0, 0, 1), active=False)
+    transition = s.obj("Transition", [rect((0, 0), (1280, 720)),
+                                      {"type": "Animator", "controller": {"asset": MENU_ANIMATOR}},
+                                      {"type": "ShowInAnimatorState", "states": ["Fade"], "target": ref(curtain)}],
+                       [curtain], layer=UI_LAYER)
+    transition["components"][2]["animator"] = ref(transition, "Animator")
+
+    root["children"] += [background, start_panel, level_list, page, button, how_to_play, credits,
+                         settings_content, transition]
+    root["components"] += [
+        {"type": "Menu", "startPanel": ref(start_panel, "Animator"), "activeButtonColor": [1, 0.9, 0.55, 1],
+         "disabledButtonColor": [0.45, 0.45, 0.45, 1], "levelPanelParent": ref(pages), "levelPanel": ref(page),
+         "levelButton": ref(button), "title": ref(title, "UI.Text"), "maxLevelsPerPage": LEVELS_PER_PAGE,
+         "leftButton": ref(left), "rightButton": ref(right), "howToPlay": ref(how_to_play),
+         "credits": ref(credits), "transition": ref(transition, "Animator")},
+        settings]
+    return [root, start_show, music_player(s)] + build_rate_us(s)
+
+
+def icon_template(s):
+    """The level icon: a base with its collider, the number, three stars, the open and lock looks."""
+    number = s.obj("Number", [{"type": "TextMesh", "text": "", "color": [0.1, 0.1, 0.1, 1], "character_size": 1.1}],
+                   position=[0, 1.4, -0.2])
+    stars = [s.obj("Star%d" % i, [{"type": "SpriteRenderer", "sprite": "Battle/Map/Star",
+                                   "color": [0, 0, 0, 0.5]}],
+                   position=[-0.9 + 0.9 * i, 1.4, 1.9], scale=[0.7, 0.7, 0.7]) for i in range(3)]
+    open_look = s.obj("Open", [{"type": "MeshRenderer", "box_size": [2.2, 0.6, 2.2], "box_center": [0, 0.6, 0],
+                                "materials": [{"asset": "Battle/Map/Open"}]}])
+    lock_sprite = s.obj("LockSign", [{"type": "SpriteRenderer", "sprite": "Battle/Map/Lock",
+                                      "color": [0.2, 0.2, 0.2, 1]},
+                                     {"type": "ObjectColorFlash", "minValue": 0.5, "maxValue": 1, "flashSpeed": 1}],
+                        position=[0, 1.0, -1.4], scale=[0.6, 0.6, 0.6])
+    lock_sprite["components"][1]["spriteRender"] = ref(lock_sprite, "SpriteRenderer")
+    lock_look = s.obj("Lock", [{"type": "MeshRenderer", "box_size": [2.2, 0.6, 2.2], "box_center": [0, 0.6, 0],
+                                "materials": [{"asset": "Battle/Map/Locked"}]}], [lock_sprite])
+    icon = s.obj("IconTemplate", [{"type": "BoxCollider", "size": [2.6, 2.4, 2.6], "center": [0, 1, 0]},
+                                  {"type": "MeshRenderer", "box_size": [2.6, 0.3, 2.6], "box_center": [0, 0.15, 0],
+                                   "materials": [{"asset": "Battle/Map/Base"}]},
+                                  {"type": "LevelUI_LevelIcon", "clickAudio": {"asset": "Sound/LevelIconClick"}}],
+                 [number, open_look, lock_look] + stars, active=False)
+    icon["components"][2].update({"textMesh": ref(number, "TextMesh"),
+                                  "stars": [ref(x, "SpriteRenderer") for x in stars],
+                                  "openUI": ref(open_look), "lockUI": ref(lock_look)})
+    return icon
+
+
+def gui_button(s, name, pos, size, caption, anchor=(0.5, 0.5), color=(0.2, 0.3, 0.25, 0.95), sprite=None):
+    b = ui_image(s, name, pos, size, color, anchor, sprite=sprite, children=[
+        ui_text(s, "Text", (0, 0), size, caption, 18)])
+    b["components"].append({"type": "GUI_Button"})
+    b["components"][-1]["target_graphic"] = ref(b, "UI.Image")
+    b["components"].append({"type": "GUI_ButtonPlaySound", "audioClip": {"asset": "Sound/ButtonClick"}})
+    return b
+
+
+def build_level_map():
+    """"Levels": one icon per battle level along a winding path, the marker, the clouds beyond the
+    reachable part, the music and sound popup, the curtain and the way back to the shop."""
+    s = Scene()
+    camera = s.obj("Main Camera", [{"type": "Camera", "field_of_view": 60, "clear": "SolidColor",
+                                    "background": [0.5, 0.75, 0.95, 1]},
+                                   {"type": "AudioListener"}, {"type": "CameraInputMove"}],
+                   tag="MainCamera", position=[0, 12, -4], rotation=[68, 0, 0])
+    ground = s.obj("Ground", [{"type": "MeshRenderer", "box_size": [120, 0.2, 24 * 20], "box_center": [0, -0.1, 230],
+                               "materials": [{"asset": "Battle/Map/Ground"}]}])
+    # The path's pattern: five points winding left and right, repeated every 24 units.
+    pattern = [[0, 0, 0], [4.5, 0, 4.8], [0, 0, 9.6], [-4.5, 0, 14.4], [0, 0, 19.2]]
+    path = s.obj("Path", [{"type": "LineRenderer", "positions": pattern, "start_width": 0.8, "end_width": 0.8,
+                           "start_color": [0.85, 0.75, 0.5, 1], "end_color": [0.85, 0.75, 0.5, 1],
+                           "materials": [{"asset": "Battle/Map/Path"}]}])
+    marker = s.obj("Marker", [], [s.obj("Pin", [{"type": "MeshRenderer", "box_size": [0.6, 1.2, 0.6],
+                                                 "box_center": [0, 0, 0],
+                                                 "materials": [{"asset": "Battle/Map/Marker"}]},
+                                                {"type": "ObjectRotate", "dir": [0, 1, 0], "speed": 90}],
+                                        position=[1.9, 1.2, 0.6])])
+    clouds = s.obj("Clouds", [{"type": "MeshRenderer", "box_size": [44, 3, 40], "box_center": [0, 0, 18],
+                               "materials": [{"asset": "Battle/Map/Cloud"}]},
+                              {"type": "ObjectMaterialOffset", "offset": [0.05, 0]}])
+    records = [s.obj("Level %d" % (k + 1), [{"type": "GameLevel", "_myGroupID": 0, "_levelID": k,
+                                              "_levelInGroupID": k, "sceneName": "Forest"}])
+               for k in range(LEVELS)]
+    manager = s.obj("GameLevelManger", [{"type": "GameLevelManger", "groups": [
+        {"name": "Battle", "ID": 0, "levels": [ref(r) for r in records], "sceneName": "Forest"}]}], records)
+    manager["components"][0]["groups"][0]["levelManger"] = ref(manager, "GameLevelManger")
+    icon = icon_template(s)
+    level_map = s.obj("Map", [{"type": "LevelUI_Main", "mainCamera": ref(camera, "Camera"),
+                               "levelManger": ref(manager, "GameLevelManger"),
+                               "levelIconAsset": ref(icon, "LevelUI_LevelIcon"), "lineRender": ref(path, "LineRenderer"),
+                               "playerIcon": ref(marker), "cloudMask": ref(clouds)}], [icon])
+
+    # The interface: the popup of music and sound, the way back, the curtain.
+    canvas = s.obj("UI", [{"type": "UI.Canvas", "reference_resolution": [1280, 720]},
+                          {"type": "UI.RectTransform", "size_delta": [1280, 720]}], layer=UI_LAYER)
+    setting_button = gui_button(s, "SettingButton", (-80, -50), (120, 50), "Sound", (1, 1))
+    back = ui_button(s, "Back", (90, -50), (140, 50), "Shop", [], (0, 1))
+    back["components"].append({"type": "GoToSceneButton", "SceneName": "ZTShop"})
+    music_button = gui_button(s, "MusicButton", (-110, 0), (180, 60), "Music")
+    sound_button = gui_button(s, "SoundButton", (110, 0), (180, 60), "Sound")
+    close_button = gui_button(s, "CloseButton", (0, -100), (160, 50), "Close", color=(0.55, 0.25, 0.2, 1))
+    popup = ui_image(s, "SettingPanel", (0, 0), (500, 300), (0.08, 0.1, 0.14, 1), children=[
+        ui_text(s, "Title", (0, 100), (400, 50), "MUSIC AND SOUND", 26), music_button, sound_button, close_button])
+    title = ui_text(s, "Title", (0, -50), (500, 60), "LEVELS", 36, (0.5, 1), color=(1, 0.95, 0.7, 1))
+    curtain_image = ui_image(s, "Cover", (0, 0), (1280, 720), (0.05, 0.05, 0.08, 1),
+                             children=[ui_text(s, "Text", (0, 0), (600, 60), "Loading...", 30)])
+    curtain = s.obj("LoadingUI", [rect((0, 0), (1280, 720)),
+                                  {"type": "Animation", "play_automatically": False,
+                                   "clips": [{"asset": CURTAIN_CLIP}]},
+                                  {"type": "GUI_LoadingUI"},
+                                  {"type": "ClipFade", "clip": "LoadGUIAnimation"}],
+                    [curtain_image], layer=UI_LAYER)
+    curtain["components"][3]["group"] = ref(curtain_image)
+    canvas["children"] += [title, setting_button, back, popup, curtain]
+    setting_gui = s.obj("SettingGUI", [{"type": "LevelUI_SettingGUI", "settingButton": ref(setting_button, "GUI_Button"),
+                                        "closeButton": ref(close_button, "GUI_Button"), "settingPanel": ref(popup),
+                                        "musicButton": ref(music_button, "GUI_Button"),
+                                        "soundButton": ref(sound_button, "GUI_Button"),
+                                        "musicOffIcon": "Battle/Map/MusicOff", "musicOnIcon": "Battle/Map/MusicOn",
+                                        "soundOffIcon": "Battle/Map/SoundOff", "soundOnIcon": "Battle/Map/SoundOn"}])
+    objects = [camera, ground, path, marker, clouds, manager, level_map, canvas, setting_gui, music_player(s)]
+    return objects
+
+
 def main():
     write_animators()
     write_effects()
@@ -587,7 +931,9 @@ def main():
     write_ui_templates()
     write_json("../scenes/Forest", {"objects": build_scene(True)})
     write_json("../scenes/BattleTest", {"objects": build_scene(False)})
-    write_json("../scenes/ZTMenu", {"objects": build_rate_us()})
+    write_menu_assets()
+    write_json("../scenes/ZTMenu", {"objects": build_battle_menu()})
+    write_json("../scenes/Levels", {"objects": build_level_map()})
 
 
 if __name__ == "__main__":

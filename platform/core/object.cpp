@@ -401,6 +401,14 @@ void invoke_bound_calls(const std::vector<BoundCall>& calls, const Value& value,
             log::warning("bound call '" + call.method + "' has no target object");
             continue;
         }
+        if (call.component == "GameObject" && call.method == "SetActive") {
+            // The object's own switch: the bound bool (or the event's value) shows or hides it.
+            const Value& v = std::holds_alternative<std::monostate>(call.arg) ? value : call.arg;
+            if (const bool* b = std::get_if<bool>(&v)) g->set_active(*b);
+            else if (const int* n = std::get_if<int>(&v)) g->set_active(*n != 0);
+            else log::warning("bound call GameObject.SetActive on " + g->name() + " has no bool");
+            continue;
+        }
         bool done = false;
         for (size_t k = 0; k < g->components().size(); ++k) {
             Component* c = g->components()[k].get();

@@ -174,7 +174,8 @@ bool Codec<Event>::load(Event& v, const json& j, LoadContext& ctx) {
             call->target = g;
             if (!g) return;
             // The binding must name something that exists, so a typo shows at load time.
-            bool found = false;
+            // The object's own switch, as a bound call "GameObject.SetActive" with a bool.
+            bool found = comp == "GameObject" && method == "SetActive";
             for (auto& c : g->components()) {
                 if (!c->type() || (!comp.empty() && c->type()->name != comp)) continue;
                 if (c->type()->method(method)) found = true;

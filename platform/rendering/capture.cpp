@@ -1,9 +1,10 @@
 // Screen capture: a small software rasteriser that draws a camera's view of every renderer's
 // bounds box, flat-shaded, with a depth buffer so large floors do not swallow what stands on them,
-// then the overlay painters (the UI).
+// then sprites and 3D texts over them (flat, facing the camera), then the overlay painters (the UI).
 #include <algorithm>
 #include <cmath>
 
+#include "platform/font.h"
 #include "platform/rendering.h"
 #include "platform/rendering/state.h"
 
@@ -280,6 +281,55 @@ Image no_camera_picture(int w, int h) {
     return img;
 }
 
+// Sprites (a square one unit wide at the object's scale) and 3D texts (a character one unit high at
+// `character_size`), drawn flat at their objects' positions after the boxes, far to near.
+void draw_world_marks(Image& img, const Projector& pr) {
+    struct Mark {
+        float depth;
+        int order;
+        const SpriteRenderer* sprite;
+        const TextMesh* text;
+        Vec3 view;
+    };
+    std::vector<Mark> marks;
+    auto layer_ok = [&](const GameObject& g) {
+        int layer = g.layer();
+        return layer >= 0 && layer < 32 && (pr.cam.culling_mask >> layer & 1u);
+    };
+    int order = 0;
+    for (SpriteRenderer* s : find_objects_of_type<SpriteRenderer>(false)) {
+        if (!s->is_active_and_enabled() || !layer_ok(s->game_object())) continue;
+        Vec3 v = pr.view(s->transform().position());
+        if (v.z > pr.near_z && v.z < pr.far_z) marks.push_back({v.z, order++, s, nullptr, v});
+    }
+    for (TextMesh* t : find_objects_of_type<TextMesh>(false)) {
+        if (!t->is_active_and_enabled() || t->text.empty() || !layer_ok(t->game_object())) continue;
+        Vec3 v = pr.view(t->transform().position());
+        if (v.z > pr.near_z && v.z < pr.far_z) marks.push_back({v.z, order++, nullptr, t, v});
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.depth > b.depth; });
+    const int height = img.height;
+    for (const Mark& m : marks) {
+        float z = pr.ortho() ? 1.0f : m.view.z;
+        float unit = pr.w / (2 * pr.half_w * z);  // pixels per world unit at that depth
+        Vec2 c = pr.picture(m.view);
+        if (m.sprite) {
+            Vec3 sc = m.sprite->transform().lossy_scale();
+            int half = std::max(1, static_cast<int>(std::lround(0.5f * std::fabs(sc.x) * unit)));
+            int cx = static_cast<int>(std::lround(c.x)), cy = height - static_cast<int>(std::lround(c.y));
+            img.fill_rect(cx - half, cy - half, 2 * half, 2 * half, m.sprite->color);
+        } else {
+            Vec3 sc = m.text->transform().lossy_scale();
+            float size = std::fabs(m.text->character_size * sc.y) * unit;
+            int px = std::clamp(static_cast<int>(std::lround(size)), 6, 200);
+            font::Extent e = font::measure(m.text->text, px);
+            int x = static_cast<int>(std::lround(c.x)) - e.width / 2;
+            int y = height - static_cast<int>(std::lround(c.y)) - e.height / 2;
+            font::draw(img, x, y, m.text->text, m.text->color, px);
+        }
+    }
+}
+
 }  // namespace
 
 namespace rendering_detail {
@@ -316,6 +366,7 @@ Image render_camera(const Camera& cam, int width, int height) {
         return a.order < b.order;
     });
     for (const Face& f : faces) fill_face(t, pr, f, f.color.a >= 0.999f);
+    draw_world_marks(img, pr);
     return img;
 }
 

@@ -382,6 +382,17 @@ TEST_F(ControllerTest, SpeedEntriesSetTheTimeScaleAndMuteAtZero) {
     EXPECT_FLOAT_EQ(CharacterPlacement::TimeScale, 1);
 }
 
+TEST_F(ControllerTest, RunningSpeedsGiveTheListenerTheStoredVolume) {
+    make(false);
+    struct Case { bool stored; float volume; int entry; float heard; };
+    for (Case c : {Case{false, 0, 2, 1}, Case{true, 0, 2, 0}, Case{true, 0.4f, 4, 0.4f}, Case{true, 0.4f, 0, 0}}) {
+        if (c.stored) prefs::set_float("volume", c.volume);
+        else prefs::delete_key("volume");
+        cp->setSpeed(c.entry);
+        EXPECT_FLOAT_EQ(AudioListener::volume(), c.heard) << c.stored << " " << c.volume << " " << c.entry;
+    }
+}
+
 TEST_F(ControllerTest, AStartWithoutUnitsIsADefeatAndRetryNeedsOwnedUnits) {
     make(false, 0, 0);
     GameObject& retry = create_object("Retry");

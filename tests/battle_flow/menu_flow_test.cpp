@@ -23,6 +23,9 @@ struct BattleFlow : test_support::FreshWorld {
         FreshWorld::SetUp();
         CharacterPlacement::TimeScale = 1;
         ASSERT_TRUE(scenes::load_now("ZTMenu"));
+        // The scene's own player goes: each test makes the players it looks at.
+        if (MusicPlayer* scene_player = MusicPlayer::_instance.get()) destroy_immediate(&scene_player->game_object());
+        ASSERT_FALSE(MusicPlayer::_instance);
     }
     void TearDown() override {
         CharacterPlacement::TimeScale = 1;
