@@ -70,6 +70,19 @@ TEST_F(Creature, TheOwnerStreamsPositionRotationMovingAndAttackingInThatOrder) {
     EXPECT_TRUE(std::holds_alternative<bool>(last->args[3]));
 }
 
+TEST_F(Creature, StreamsRunAgainInAFreshWorldWhoseClockStartsOver) {
+    play();
+    run(30);  // this world's clock is well on
+    TearDown();
+    SetUp();
+    play();
+    bob->events.clear();
+    run(0.3);
+    size_t streams = 0;
+    for (auto& e : bob->events) streams += e.kind == room::ClientEvent::Stream;
+    EXPECT_GE(streams, 2u);
+}
+
 TEST_F(Creature, ARemoteCopyTurnsAtOnceGlidesFromTheThirdFrameAndVerticalStaysPositive) {
     play();
     room::ViewId his;
