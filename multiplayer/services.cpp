@@ -1,12 +1,11 @@
-// The online subsystem's provider of the shell's Lobby: the lobby model on the menu's object (the
-// room service client behind shell::Rooms is multiplayer/room_service.cpp).
+// The online subsystem's provider of the shell's Lobby: the lobby model on the menu's object (the room
+// service's provider is multiplayer/room_service.*).
 #include "multiplayer/lobby.h"
 #include "multiplayer/wire.h"
 #include "platform/describe.h"
 #include "shell/game_controller.h"
 #include "shell/services.h"
 #include "shell/services/lobby.h"
-#include "shell/services/rooms.h"
 
 namespace multiplayer {
 namespace {
@@ -49,7 +48,7 @@ void register_lobby_types() {
     if (done) return;
     done = true;
     static SceneLobby lobby;
-    shell::provide<shell::Lobby>(lobby);  // shell::Rooms: multiplayer/room_service.cpp
+    shell::provide<shell::Lobby>(lobby);
     eng::Engine::add_reset_hook([] {
         globalVariables::Myglobalid = 0;
         globalVariables::pseudo.reset();
