@@ -266,3 +266,31 @@ TEST_F(Hud, NicknamesAreShownAsPlainText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hud, BeyondFivePlayersTheFirstFiveGetRowsAndTheResultsCopyWhatTheyHold) {
+    std::vector<Other*> six;
+    for (const char* n : {"B1", "B2", "B3", "B4", "B5"}) six.push_back(&other(n));
+    room::RoomOptions o = city("Hra 3");
+    o.max_players = 8;  // a room made elsewhere: more players than the scoreboard has rows
+    host("ALPHA", "Hra 3", o);
+    int k = 100;
+    for (Other* p : six) {
+        ASSERT_TRUE(p->core.join_room("City ALPHA"));
+        frames(3);
+        p->core.set_player_props({{"Kills", int32_t{k}}});
+        k += 100;
+    }
+    frames(3);
+    UIRootControllerMP& h = hud();
+    EXPECT_EQ(h.uiActivePlayers.size(), 5u);
+    EXPECT_THAT(names(h), ::testing::ElementsAre("B5", "B4", "B3", "B2", "B1"));  // ALPHA (0) has no row
+    EXPECT_EQ(h.leadingPlayer->text, "B5");
+    h.OnPause();
+    auto t = h.results[4]->get_components_in_children<ui::Text>(true);
+    EXPECT_EQ(t[0]->text, "B1");
+    EXPECT_EQ(t[1]->text, "Score: 100");
+}
+
+}  // namespace

@@ -303,3 +303,25 @@ TEST_F(Match, AmazonBuildsGoBackToTheirOwnMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Match, LeftExactlyZeroEndsTheRoundAndAnyTimeLeftDoesNot) {
+    host("ALPHA");
+    run(3.2);  // the clock is checked
+    RoomMultiplayerMenu& m = match();
+    ASSERT_TRUE(m.canCheckTime);
+    // Between frames the shared clock stands: a reference time of now with a round of one second
+    // leaves exactly 1, with a round of none exactly 0.
+    m.referenceTime = static_cast<float>(room::server_time());
+    m.roundDuration = 1;
+    m.fixed_update();
+    EXPECT_FLOAT_EQ(m.currentRoundTime, 1);
+    EXPECT_FALSE(m.roundEnded);
+    m.roundDuration = 0;
+    m.fixed_update();
+    EXPECT_EQ(m.currentRoundTime, 0);
+    EXPECT_TRUE(m.roundEnded);
+}
+
+}  // namespace
