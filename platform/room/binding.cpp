@@ -225,7 +225,9 @@ struct Binding {
             case ClientEvent::SyncScene:
                 if (sync_scene && scenes::active().name != e.name) {
                     if (scenes::index_of(e.name) < 0) {
-                        log::warning("room: the room's scene \"" + e.name + "\" is not in the build");
+                        // A room playing a map this build lacks: nothing to follow it with.
+                        log::warning("room: the room's scene \"" + e.name + "\" is not in the build; leaving the room");
+                        core->leave_room(true);
                         break;
                     }
                     queue = false;  // the scene's objects must exist before its traffic is delivered

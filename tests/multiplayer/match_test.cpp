@@ -325,3 +325,27 @@ TEST_F(Match, LeftExactlyZeroEndsTheRoundAndAnyTimeLeftDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Match, AJoinerLeavesARoomWhoseMapIsNotInTheBuild) {
+    Other& master = other("MASTER");
+    ASSERT_TRUE(master.core.create_room("City MASTER", city("Hra 3")));
+    frames(6);
+    ASSERT_TRUE(master.core.load_scene("Hra99"));
+    frames(2);
+    online("LATE");
+    room::set_automatically_sync_scene(true);
+    ASSERT_TRUE(room::join_room("City MASTER"));
+    bool joined = false;
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        joined = joined || room::in_room();
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_FALSE(room::in_room());
+    EXPECT_NE(scenes::active().name, "Hra99");
+    EXPECT_TRUE(log::contains("is not in the build; leaving the room"));
+}
+
+}  // namespace
