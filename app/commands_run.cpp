@@ -7,6 +7,7 @@
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/room.h"
 #include "platform/scenes.h"
 
 namespace dino {
@@ -145,7 +146,9 @@ CommandGroup run_commands_group() {
          [](const Command& c, const Runner& r) {
              const std::string& scene = c.values[0].text;
              if (scenes::index_of(scene) < 0) return fail(c, "a scene in the build list", scene);
-             scenes::load(scene);
+             // The room's master loads through the room service, so the members follow it.
+             if (room::in_room() && room::is_master_client()) room::load_level(scene);
+             else scenes::load(scene);
              r.step();
              return kOk;
          }},

@@ -1,6 +1,9 @@
 // The interface as a player uses it: clicks, immediate-mode buttons, typing, sliders; and checks
 // of texts.
 #include "app/commands.h"
+
+#include <map>
+
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -11,6 +14,12 @@ using namespace eng;
 
 namespace {
 const ArgSpec kPath = word("PATH");
+
+// Where `mark` found each object, by the path it was named with.
+std::map<std::string, Vec3>& marks() {
+    static std::map<std::string, Vec3> m;
+    return m;
+}
 
 // Without a UI module, any component with a "text" field answers.
 std::optional<std::string> text_at(const std::string& path) {
@@ -58,6 +67,14 @@ CommandGroup ui_commands_group() {
              r.step();
              return kOk;
          }},
+        // Remembers where an object stands now, for `expect moved`.
+        {"mark", {kPath},
+         [](const Command& c, const Runner&) {
+             GameObject* g = find_path(c.values[0].text);
+             if (!g) return fail(c, "an object at " + c.values[0].text, "none");
+             marks()[c.values[0].text] = g->transform().position();
+             return kOk;
+         }},
         // Moves a slider as a player dragging it would: the value is clamped to the slider's range,
         // and a change raises its value event.
         {"slide", {kPath, real("VALUE")},
@@ -78,6 +95,37 @@ CommandGroup ui_commands_group() {
              expected = "a GUI button \"" + a[0].text + "\" in the last pass";
              seen = drawn ? "drawn" : "none drawn";
              return drawn;
+         }},
+        // A text or label containing TEXT was drawn in the last immediate-mode pass.
+        {"drawn", {word("\"TEXT\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = "\"" + a[0].text + "\" drawn in the last GUI pass";
+             int n = 0;
+             for (const gui::Item& i : gui::last_pass()) {
+                 if (i.kind == gui::Item::Kind::Texture) continue;
+                 if (i.text.find(a[0].text) != std::string::npos) return true;
+                 ++n;
+             }
+             seen = std::to_string(n) + " other text(s) drawn";
+             return false;
+         }},
+        // The distance an object went since `mark PATH`.
+        {"moved", {kPath, op(), real("DISTANCE")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = a[0].text + " moved " + a[1].text + " " + a[2].text;
+             auto it = marks().find(a[0].text);
+             if (it == marks().end()) {
+                 seen = "no mark for that path";
+                 return false;
+             }
+             GameObject* g = find_path(a[0].text);
+             if (!g) {
+                 seen = "no object there now";
+                 return false;
+             }
+             double d = Vec3::distance(it->second, g->transform().position());
+             seen = "moved " + std::to_string(d);
+             return compare(d, a[1].choice, static_cast<double>(a[2].real));
          }},
         {"text", {kPath, word("\"SUB\"")},
          [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {

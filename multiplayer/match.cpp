@@ -310,7 +310,13 @@ void RoomMultiplayerMenu::fixed_update() {
     if (!shell::keys::online()) return;
     if (isPaused || gameMode == "DM") {
         allPlayers = multiplayer::sorted_by_kills(room::players());
-        if (!allPlayers.empty()) leadingPlayer = room::nick_of(allPlayers.front());
+        if (!allPlayers.empty()) {
+            leadingPlayer = room::nick_of(allPlayers.front());
+            empty_logged_ = false;
+        } else if (!empty_logged_) {
+            empty_logged_ = true;
+            log::info(describe_self() + ": no players in the room; the leader stays " + leadingPlayer);
+        }
     }
     if (canCheckTime && set_up_) {
         if (!has_reference_time_) take_reference_time();

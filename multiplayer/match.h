@@ -87,5 +87,5 @@ private:
     void destroy_player();
     bool set_up_ = false;              // the room had what the match needs
     bool has_reference_time_ = false;  // "RefTime" is known here (the master's own, or the room's)
-    bool round_routine_ = false;
+    bool empty_logged_ = false;
 };

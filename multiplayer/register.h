@@ -2,7 +2,7 @@
 #pragma once
 
 namespace multiplayer {
-// The match, the networked creature, the online HUD, the lobby stand-ins (providing shell::Lobby)
+// The match, the networked creature, the online HUD, the lobbies (providing shell::Lobby)
 // and the room service (providing shell::Rooms). Idempotent.
 void register_types();
 }

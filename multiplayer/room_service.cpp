@@ -2,6 +2,7 @@
 
 #include "multiplayer/match.h"
 #include "platform/room.h"
+#include "shell/game_controller.h"
 
 using namespace eng;
 
@@ -20,7 +21,9 @@ void RoomService::set_automatic_scene_sync(bool on) { room::set_automatically_sy
 void RoomService::set_message_queue_running(bool on) { room::set_message_queue(on); }
 void RoomService::connect(std::string_view game_version) { room::connect(std::string(game_version)); }
 void RoomService::set_nickname(std::string_view name) { room::set_nickname(std::string(name)); }
-void RoomService::leave_room() { room::leave_room(true); }
+void RoomService::leave_room() {
+    if (room::in_room()) room::leave_room(true);
+}
 void RoomService::disconnect() { room::disconnect(); }
 
 std::vector<std::string> RoomService::room_list() const {
@@ -29,9 +32,12 @@ std::vector<std::string> RoomService::room_list() const {
     return names;
 }
 
+// The body the match spawned; else the creature the game controller drives, while in a room.
 GameObject* RoomService::local_creature() const {
-    RoomMultiplayerMenu* m = match_controller();
-    return m ? m->kocka.get() : nullptr;
+    if (RoomMultiplayerMenu* m = match_controller(); m && m->kocka) return m->kocka.get();
+    if (!room::in_room()) return nullptr;
+    auto* gc = RUzi::Skripty::GameController::Instance();
+    return gc ? gc->Player() : nullptr;
 }
 
 bool RoomService::owns_view(const GameObject& g) const {
@@ -57,6 +63,8 @@ void RoomService::call_all_buffered(Component& c, std::string_view method) {
     room::RoomView* v = room::RoomView::get(c);
     if (!room::in_room() || !v) {
         // Outside a room (or an object without a view) the change happens on this client alone.
+        log::info("rooms: " + std::string(method) + " on " + c.describe_self() +
+                  " outside a room or without a view runs here only");
         call_method(c, method);
         return;
     }

@@ -100,8 +100,15 @@ void Destrukce_domu::on_trigger_stay(Collider& other) {
     cas = now;
 }
 
-void Destrukce_domu::Shake() { state = State::HIT_SHAKE; }
-void Destrukce_domu::HitDestroy() { state = State::HIT_DESTROY; }
+// Another client's hits reach a building this client's creature never touched: it runs from here on.
+void Destrukce_domu::Shake() {
+    set_enabled(true);
+    state = State::HIT_SHAKE;
+}
+void Destrukce_domu::HitDestroy() {
+    set_enabled(true);
+    state = State::HIT_DESTROY;
+}
 
 void Destrukce_domu::retire_emitter() {
     if (!destructionEmitter) return;

@@ -216,6 +216,8 @@ struct Binding {
             case ClientEvent::DestroyOwnedBy: destroy_owned_by(e.actor); break;
             case ClientEvent::Call:
                 if (RoomView* v = find(e.view)) deliver_call(*v, e.name, e.args, {e.actor});
+                else log::info("room: " + e.name + " for an object that is not here (view " + to_text(Wire{e.view}) +
+                               "); skipped");
                 break;
             case ClientEvent::Stream:
                 if (RoomView* v = find(e.view)) read_stream(*v, e.args, {e.actor});
@@ -223,7 +225,9 @@ struct Binding {
             case ClientEvent::SyncScene:
                 if (sync_scene && scenes::active().name != e.name) {
                     if (scenes::index_of(e.name) < 0) {
-                        log::warning("room: the room's scene \"" + e.name + "\" is not in the build");
+                        // A room playing a map this build lacks: nothing to follow it with.
+                        log::warning("room: the room's scene \"" + e.name + "\" is not in the build; leaving the room");
+                        core->leave_room(true);
                         break;
                     }
                     queue = false;  // the scene's objects must exist before its traffic is delivered
@@ -272,6 +276,7 @@ struct Binding {
     void write_streams() {
         if (!core->in_room() || send_rate <= 0) return;
         double now = Time::unscaled_time();
+        if (now < last_send) last_send = -1e9;  // a clock that went back (a new world) does not hold streams
         if (now - last_send < 1.0 / send_rate) return;
         last_send = now;
         std::vector<RoomView*> mine;
@@ -532,6 +537,7 @@ void register_room_module() {
         b.views.clear();
         b.pending.clear();
         b.delivered.clear();
+        b.last_send = -1e9;  // the clock starts again: the first frame in a room streams
         b.queue = true;
         b.server.reset();
         b.net.reset();

@@ -70,6 +70,19 @@ TEST_F(Creature, TheOwnerStreamsPositionRotationMovingAndAttackingInThatOrder) {
     EXPECT_TRUE(std::holds_alternative<bool>(last->args[3]));
 }
 
+TEST_F(Creature, StreamsRunAgainInAFreshWorldWhoseClockStartsOver) {
+    play();
+    run(30);  // this world's clock is well on
+    TearDown();
+    SetUp();
+    play();
+    bob->events.clear();
+    run(0.3);
+    size_t streams = 0;
+    for (auto& e : bob->events) streams += e.kind == room::ClientEvent::Stream;
+    EXPECT_GE(streams, 2u);
+}
+
 TEST_F(Creature, ARemoteCopyTurnsAtOnceGlidesFromTheThirdFrameAndVerticalStaysPositive) {
     play();
     room::ViewId his;
@@ -250,6 +263,34 @@ TEST_F(Hud, NicknamesAreShownAsPlainText) {
     EXPECT_EQ(h.uiPlayers[0]->GetName(), "<b>BOB</b>");
     EXPECT_FALSE(h.uiPlayers[0]->label->rich_text);
     EXPECT_FALSE(h.leadingPlayer->rich_text);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hud, BeyondFivePlayersTheFirstFiveGetRowsAndTheResultsCopyWhatTheyHold) {
+    std::vector<Other*> six;
+    for (const char* n : {"B1", "B2", "B3", "B4", "B5"}) six.push_back(&other(n));
+    room::RoomOptions o = city("Hra 3");
+    o.max_players = 8;  // a room made elsewhere: more players than the scoreboard has rows
+    host("ALPHA", "Hra 3", o);
+    int k = 100;
+    for (Other* p : six) {
+        ASSERT_TRUE(p->core.join_room("City ALPHA"));
+        frames(3);
+        p->core.set_player_props({{"Kills", int32_t{k}}});
+        k += 100;
+    }
+    frames(3);
+    UIRootControllerMP& h = hud();
+    EXPECT_EQ(h.uiActivePlayers.size(), 5u);
+    EXPECT_THAT(names(h), ::testing::ElementsAre("B5", "B4", "B3", "B2", "B1"));  // ALPHA (0) has no row
+    EXPECT_EQ(h.leadingPlayer->text, "B5");
+    h.OnPause();
+    auto t = h.results[4]->get_components_in_children<ui::Text>(true);
+    EXPECT_EQ(t[0]->text, "B1");
+    EXPECT_EQ(t[1]->text, "Score: 100");
 }
 
 }  // namespace

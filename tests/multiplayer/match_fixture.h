@@ -104,7 +104,10 @@ struct MatchWorld : test_support::FreshWorld {
         ASSERT_TRUE(room::create_room("City " + nick, o));
         frames(6);
         ASSERT_TRUE(room::in_room());
-        load(map);
+        // The creator loads the map for the room, as the lobby does.
+        ASSERT_TRUE(room::load_level(map));
+        for (int i = 0; i < 5 && eng::scenes::active().name != map; ++i) frames(1);
+        ASSERT_EQ(eng::scenes::active().name, map);
     }
 
     // Another player creates the room; this client joins it and its map wakes.
@@ -112,11 +115,14 @@ struct MatchWorld : test_support::FreshWorld {
         if (o.props.empty()) o = city(map);
         ASSERT_TRUE(master.core.create_room("City " + master.core.nickname(), o));
         frames(6);
+        master.core.load_scene(map);
+        frames(2);
         online(nick);
+        room::set_automatically_sync_scene(true);  // as the menu has it: the joiner follows the room's map
         ASSERT_TRUE(room::join_room("City " + master.core.nickname()));
-        frames(6);
+        for (int i = 0; i < 20 && eng::scenes::active().name != map; ++i) frames(1);
         ASSERT_TRUE(room::in_room());
-        load(map);
+        ASSERT_EQ(eng::scenes::active().name, map);
     }
 
     void load(const std::string& map) {

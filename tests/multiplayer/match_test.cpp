@@ -55,6 +55,7 @@ TEST_F(Match, PingIsWrittenAtOnceAndThenEveryFiveSeconds) {
         if (p && p != last) ++writes;
         last = p;
     };
+    frames(1);
     RoomMultiplayerMenu& m = match();
     float first = m.nextUpdateTime;
     EXPECT_GT(first, 0);  // written at the first frame: the next is 5 s on
@@ -70,6 +71,7 @@ TEST_F(Match, AJoinerHundredSecondsLateShowsAboutThreeTwenty) {
     Other& master = other("MASTER");
     ASSERT_TRUE(master.core.create_room("City MASTER", city("Hra 3")));
     frames(6);
+    master.core.load_scene("Hra 3");
     master.core.set_room_props({{"RefTime", static_cast<float>(master.core.server_time() - 100)}});
     frames(3);
     online("LATE");
@@ -298,6 +300,52 @@ TEST_F(Match, AmazonBuildsGoBackToTheirOwnMenu) {
     room::disconnect();
     run(1.5);
     EXPECT_EQ(scenes::active().name, "Menu_amazon");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Match, LeftExactlyZeroEndsTheRoundAndAnyTimeLeftDoesNot) {
+    host("ALPHA");
+    run(3.2);  // the clock is checked
+    RoomMultiplayerMenu& m = match();
+    ASSERT_TRUE(m.canCheckTime);
+    // Between frames the shared clock stands: a reference time of now with a round of one second
+    // leaves exactly 1, with a round of none exactly 0.
+    m.referenceTime = static_cast<float>(room::server_time());
+    m.roundDuration = 1;
+    m.fixed_update();
+    EXPECT_FLOAT_EQ(m.currentRoundTime, 1);
+    EXPECT_FALSE(m.roundEnded);
+    m.roundDuration = 0;
+    m.fixed_update();
+    EXPECT_EQ(m.currentRoundTime, 0);
+    EXPECT_TRUE(m.roundEnded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Match, AJoinerLeavesARoomWhoseMapIsNotInTheBuild) {
+    Other& master = other("MASTER");
+    ASSERT_TRUE(master.core.create_room("City MASTER", city("Hra 3")));
+    frames(6);
+    ASSERT_TRUE(master.core.load_scene("Hra99"));
+    frames(2);
+    online("LATE");
+    room::set_automatically_sync_scene(true);
+    ASSERT_TRUE(room::join_room("City MASTER"));
+    bool joined = false;
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        joined = joined || room::in_room();
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_FALSE(room::in_room());
+    EXPECT_NE(scenes::active().name, "Hra99");
+    EXPECT_TRUE(log::contains("is not in the build; leaving the room"));
 }
 
 }  // namespace

@@ -284,3 +284,26 @@ TEST(Runner, PreferencesSurviveBetweenRunsInTheDataFolder) {
 }
 
 }  // namespace
+
+TEST(Runner, MarkAndMovedMeasureTheDistanceSinceTheMark) {
+    Result r = run_dino(R"(pref single 1
+pref ad 0
+load "Hra 3"
+wait 1
+mark "/Traffic/Truck 1"
+mark /Static/Ground
+expect moved "/Traffic/Truck 1" < 0.01
+until moved "/Traffic/Truck 1" > 3 within 5
+expect moved /Static/Ground == 0
+)");
+    EXPECT_EQ(r.code, 0) << r.out;
+    Result none = run_dino("load \"Hra 3\"\nexpect moved /Static/Ground == 0\n");
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("no mark for that path"), std::string::npos) << none.out;
+}
+
+TEST(Runner, DrawnLooksForATextInTheLastGuiPass) {
+    Result r = run_dino("expect drawn \"nothing like this\"\n");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("drawn in the last GUI pass"), std::string::npos) << r.out;
+}
