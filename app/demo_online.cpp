@@ -42,7 +42,6 @@ expect room master Ann
 expect room prop MapName == "Hra 3"
 expect room prop RoundDuration == 300
 expect room prop GameMode == "DM"
-room queue on
 say "created a city for 4 players (MapName Hra 3, RoundDuration 300, GameMode DM) and loaded Hra 3"
 until room players == 2 within 40
 say "sees Bob arrive: 2 players"
@@ -69,7 +68,6 @@ gui "JOIN"
 until scene "Hra 3" within 20
 expect room master Ann
 expect room players == 2
-room queue on
 say "joined Ann's city and followed her into Hra 3"
 wait 1
 screenshot {shots}/bob-hra3.png

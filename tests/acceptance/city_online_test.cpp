@@ -40,8 +40,6 @@ expect room prop MapName == "Hra 3"
 expect room prop RoundDuration == 300
 expect room prop GameMode == "DM"
 expect pref single == 0
-# The map holds the room's traffic until its match controller has woken; the script lets it through.
-room queue on
 say "A in Hra 3"
 until room players == 2 within 40
 say "A sees BRAVO"
