@@ -1,5 +1,7 @@
 // Online city play as new players go through it: the room server and two game clients as real
 // processes on 127.0.0.1, each with a fresh data folder, driven through the menus by scripts.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include "processes.h"
@@ -22,6 +24,20 @@ std::string into_lobby(const std::string& name, int map) {
            "click \"/MenuUI/Start/MapChoice/Maps 1/Mapa" + std::to_string(map) + "\"\n"
            "expect active /MenuUI/SelectionLobby/Lobby true\n"
            "until room state in_lobby within 10\n";
+}
+
+// A creates a city on map 3 and is in "Hra 3".
+std::string creator_in_hra3(const std::string& name) {
+    return into_lobby(name, 3) + "until gui \"CREATE CITY\" within 5\n"
+                                 "gui \"CREATE CITY\"\n"
+                                 "until scene \"Hra 3\" within 20\n";
+}
+
+// B waits for the listed city in the lobby of map 1, joins it and follows into "Hra 3".
+std::string joiner_in_hra3(const std::string& name) {
+    return into_lobby(name, 1) + "until gui \"JOIN\" within 10\n"
+                                 "gui \"JOIN\"\n"
+                                 "until scene \"Hra 3\" within 20\n";
 }
 
 }  // namespace
@@ -59,4 +75,53 @@ say "B in Hra 3"
     EXPECT_EQ(b->wait_exit(20), 0) << b->text();
     EXPECT_TRUE(a->wait_line("A sees BRAVO", 20)) << a->text();
     EXPECT_EQ(a->wait_exit(30), 0) << a->text();
+}
+
+// B's process is killed: once its place's time-to-live has run out A's scoreboard drops B's row, within
+// 8 s of the kill.
+TEST(CityOnline, AKilledPlayerLeavesTheOthersScoreboardWithinEightSeconds) {
+    Harness h;
+    h.start_server();
+    auto a = h.player("a", creator_in_hra3("ALPHA") + R"(until shown "BRAVO" within 40
+say "A shows BRAVO"
+until notshown "BRAVO" within 20
+say "A lost BRAVO"
+expect shown "ALPHA"
+wait 1
+)");
+    auto b = h.player("b", joiner_in_hra3("BRAVO") + R"(until shown "ALPHA" within 20
+say "B shows ALPHA"
+wait 120
+)");
+    ASSERT_TRUE(b->wait_line("B shows ALPHA", 60)) << b->text();
+    ASSERT_TRUE(a->wait_line("A shows BRAVO", 20)) << a->text();
+    double killed = dino_test::now_s();
+    b->kill_now(SIGKILL);
+    b->wait_exit(5);
+    ASSERT_TRUE(a->wait_line("A lost BRAVO", 20)) << a->text();
+    EXPECT_LT(dino_test::now_s() - killed, 8.0) << "B's row outlived the place's time-to-live";
+    EXPECT_EQ(a->wait_exit(20), 0) << a->text();
+}
+
+// The whole 300 s round (a long test, run on its own with the label "long"): each client shows the
+// leader's end text and is back in the menu about 6 s later.
+TEST(CityOnlineLong, DISABLED_TheWholeRoundEndsWithTheLeaderAndEveryoneBackInTheMenu) {
+    Harness h;
+    h.start_server();
+    const std::string end = R"(until shown " is Winner... Restarting" within 330
+say "sees the end text"
+expect shown "ALPHA is Winner... Restarting"
+expect scene "Hra 3"
+wait 4
+expect scene "Hra 3"
+until scene menu within 4
+say "back in the menu"
+)";
+    auto a = h.player("a", creator_in_hra3("ALPHA") + "say \"A in Hra 3\"\n" + end);
+    ASSERT_TRUE(a->wait_line("A in Hra 3", 40)) << a->text();
+    auto b = h.player("b", joiner_in_hra3("BRAVO") + end);
+    EXPECT_EQ(a->wait_exit(360), 0) << a->text();
+    EXPECT_EQ(b->wait_exit(30), 0) << b->text();
+    EXPECT_NE(a->text().find("back in the menu"), std::string::npos) << a->text();
+    EXPECT_NE(b->text().find("back in the menu"), std::string::npos) << b->text();
 }
