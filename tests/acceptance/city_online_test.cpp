@@ -125,3 +125,70 @@ say "back in the menu"
     EXPECT_NE(a->text().find("back in the menu"), std::string::npos) << a->text();
     EXPECT_NE(b->text().find("back in the menu"), std::string::npos) << b->text();
 }
+
+namespace {
+
+// From the first spawn point of "Hra 3" (facing away from the camera's start), along the street to the
+// block 39 and into its wall, then attacks until it falls.
+const char* kSmashBlock39 = R"(axis QvxJoystickHorizontal -1
+wait 3.4
+axis QvxJoystickHorizontal 0
+axis QvxJoystickVertical 1
+wait 6
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+axis QvxJoystickVertical 0
+)";
+
+}  // namespace
+
+// B creates a city and A joins it; each sees the other's creature; A smashes a building: it falls for B
+// too, and A's score tops B's scoreboard.
+TEST(CityOnline, ABuildingSmashedByOneFallsForAll) {
+    Harness h;
+    h.start_server();
+    auto b = h.player("b", R"(until scene menu within 20
+pref selectedDino 1
+)" + creator_in_hra3("BRAVO") + R"(say "B in Hra 3"
+until exists "/carno(Clone)/carnotaurus" within 40
+say "B sees A's creature"
+expect text "/UIRootMP(Clone)/Leader/LeadingPlayer" "BRAVO"
+until log "building collapsed: Block 39" within 90
+say "B saw Block 39 fall"
+until player ALPHA Kills > 0 within 20
+until text "/UIRootMP(Clone)/Leader/LeadingPlayer" "ALPHA" within 3
+expect shown "ALPHA"
+say "B's scoreboard puts ALPHA first"
+wait 60
+)");
+    ASSERT_TRUE(b->wait_line("B in Hra 3", 40)) << b->text();
+    // A player's own creature carries the player's name; the others' copies their template's.
+    auto a = h.player("a", joiner_in_hra3("ALPHA") + R"(until exists "/ALPHA/carnotaurus" within 10
+until exists "/ankylo(Clone)/ankylosaurus" within 10
+say "A sees B's creature"
+wait 1
+)" + kSmashBlock39 + R"(until log "building collapsed: Block 39" within 10
+until player local Kills > 0 within 10
+say "A smashed Block 39"
+wait 60
+)");
+    ASSERT_TRUE(a->wait_line("A sees B's creature", 60)) << a->text();
+    ASSERT_TRUE(b->wait_line("B sees A's creature", 10)) << b->text();
+    ASSERT_TRUE(a->wait_line("A smashed Block 39", 60)) << a->text();
+    ASSERT_TRUE(b->wait_line("B saw Block 39 fall", 20)) << b->text();
+    ASSERT_TRUE(b->wait_line("B's scoreboard puts ALPHA first", 20)) << b->text();
+}
