@@ -104,7 +104,7 @@ expect room players == 2
 say "joined Ann's city and followed her into Hra 3"
 until exists "/carno(Clone)/carnotaurus" within 10
 say "sees Ann's carnotaurus"
-until log "building collapsed: Block 39" within 90
+until missing "/City/Block 39" within 90
 say "saw destroyed: the building Block 39 (Ann's smashing)"
 until player Ann Kills > 0 within 10
 until text "/UIRootMP(Clone)/Leader/LeadingPlayer" "Ann" within 3

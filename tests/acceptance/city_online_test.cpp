@@ -157,8 +157,8 @@ axis QvxJoystickVertical 0
 }  // namespace
 
 // B creates a city and A joins it; each sees the other's creature; A smashes a building: it falls for B
-// too, and A's score tops B's scoreboard.
-TEST(CityOnline, ABuildingSmashedByOneFallsForAll) {
+// too, and A's score tops B's scoreboard. C joins at random later and finds the building gone.
+TEST(CityOnline, ABuildingSmashedByOneFallsForAllAndForALateJoiner) {
     Harness h;
     h.start_server();
     auto b = h.player("b", R"(until scene menu within 20
@@ -167,7 +167,7 @@ pref selectedDino 1
 until exists "/carno(Clone)/carnotaurus" within 40
 say "B sees A's creature"
 expect text "/UIRootMP(Clone)/Leader/LeadingPlayer" "BRAVO"
-until log "building collapsed: Block 39" within 90
+until missing "/City/Block 39" within 90
 say "B saw Block 39 fall"
 until player ALPHA Kills > 0 within 20
 until text "/UIRootMP(Clone)/Leader/LeadingPlayer" "ALPHA" within 3
@@ -189,6 +189,15 @@ wait 60
     ASSERT_TRUE(a->wait_line("A sees B's creature", 60)) << a->text();
     ASSERT_TRUE(b->wait_line("B sees A's creature", 10)) << b->text();
     ASSERT_TRUE(a->wait_line("A smashed Block 39", 60)) << a->text();
-    ASSERT_TRUE(b->wait_line("B saw Block 39 fall", 20)) << b->text();
+    ASSERT_TRUE(b->wait_line("B saw Block 39 fall", 20)) << b->text() << "\nA:\n" << a->text();
     ASSERT_TRUE(b->wait_line("B's scoreboard puts ALPHA first", 20)) << b->text();
+    // C joins later, at random: the building is gone as soon as C's map runs.
+    auto c = h.player("c", into_lobby("CHARLIE", 2) + R"(until gui "-JOIN RANDOM" within 10
+gui "-JOIN RANDOM"
+until scene "Hra 3" within 20
+until missing "/City/Block 39" within 1
+say "C finds Block 39 gone"
+)");
+    EXPECT_TRUE(c->wait_line("C finds Block 39 gone", 60)) << c->text();
+    EXPECT_EQ(c->wait_exit(20), 0) << c->text();
 }
