@@ -1,5 +1,6 @@
 // The main job: boots the game and plays it through the built-in script assets/demo.txt, printing
-// the scenes it passes through and a summary of what the game stored.
+// the scenes it passes through and a summary of what the game stored; then the battle leg
+// (assets/demo_battle.txt) from the main menu, with its own summary.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,8 @@ void watch_sessions() {
 }  // namespace
 
 int battle_demo(const RunOptions& opts);
+std::optional<std::vector<Command>> read_battle_script(const RunOptions& o);
+int battle_leg(const RunOptions& o, const std::vector<Command>& cmds, size_t log_from);
 
 // Each demo plays a fresh installation in its own folder inside the data folder, emptied at the start,
 // so a second run plays the same game as the first and the player's own data is never touched.
@@ -72,6 +75,8 @@ int demo(const RunOptions& opts, const std::string& job) {
     std::filesystem::path script = (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo.txt";
     auto cmds = read_demo_script(script);
     if (!cmds) return kBadInput;
+    auto battle_cmds = read_battle_script(o);
+    if (!battle_cmds) return kBadInput;
     if (!apply_settings(o)) return kBadInput;
     // First a boot on the sample promotion, served on 127.0.0.1 (unless --setting names another
     // address): it caches the document and two pictures. The network's timing varies from run to run,
@@ -116,7 +121,6 @@ int demo(const RunOptions& opts, const std::string& job) {
     g_session_creature = nullptr;
     eng::scenes::load_now(eng::scenes::name_at(0));
     int rc = run_commands(*cmds, o);
-    eng::Engine::quit();
     eng::prefs::save();
     int warnings = 0;
     for (auto& l : eng::log::lines()) warnings += l.level != eng::LogLevel::Info;
@@ -158,6 +162,13 @@ int demo(const RunOptions& opts, const std::string& job) {
     for (std::string line; std::getline(dump, line);) std::printf("    %s\n", line.c_str());
     if (rc == kOk && eng::scenes::asset_errors() > 0) rc = kExpectFailed;
     std::printf("%s\n", rc == kOk ? "demo finished: every check held" : "demo FAILED (see above)");
+    // The battle leg, from the main menu where the free-roam leg ended.
+    if (rc == kOk) {
+        std::printf("\ndino demo: the battle leg, from the main menu's battle button\n");
+        rc = battle_leg(o, *battle_cmds, eng::log::lines().size());
+    }
+    eng::Engine::quit();
+    eng::prefs::save();
     eng::Engine::reset();
     return rc;
 }

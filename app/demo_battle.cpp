@@ -1,7 +1,9 @@
-// `dino demo battle`: boots the game and plays two battles through assets/demo_battle.txt, then
-// prints the level, stars, coins, eggs, losses and the stored battle keys.
+// The battle leg of the demo (assets/demo_battle.txt): from the main menu's battle button through the
+// battle menu, the shop, the level map and two battles, then the level, stars, coins, eggs, losses
+// and the stored battle keys. `dino demo battle` plays it alone; `dino demo` after the free-roam leg.
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -13,12 +15,18 @@
 
 namespace dino {
 
+int battle_leg(const RunOptions& o, const std::vector<Command>& cmds, size_t log_from);
+
+namespace {
+std::filesystem::path battle_script(const RunOptions& o) {
+    return (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo_battle.txt";
+}
+}  // namespace
+
 int battle_demo(const RunOptions& opts) {
     RunOptions o = opts;
     o.quiet = true;
-    std::filesystem::path script =
-        (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo_battle.txt";
-    auto cmds = read_demo_script(script);
+    auto cmds = read_demo_script(battle_script(o));
     if (!cmds) return kBadInput;
     boot(o);
     o.shots_dir = eng::data_dir::get();
@@ -28,13 +36,24 @@ int battle_demo(const RunOptions& opts) {
         std::fflush(stdout);
     });
     eng::scenes::load_now(eng::scenes::name_at(0));
-    int rc = run_commands(*cmds, o);
+    int rc = battle_leg(o, *cmds, 0);
     eng::Engine::quit();
+    eng::prefs::save();
+    eng::Engine::reset();
+    return rc;
+}
+
+std::optional<std::vector<Command>> read_battle_script(const RunOptions& o) { return read_demo_script(battle_script(o)); }
+
+int battle_leg(const RunOptions& o, const std::vector<Command>& cmds, size_t log_from) {
+    int rc = run_commands(cmds, o);
     eng::prefs::save();
 
     std::map<std::string, int> lost;
     int eggs_drawn = 0, victories = 0, defeats = 0, warnings = 0;
-    for (auto& l : eng::log::lines()) {
+    const auto& lines = eng::log::lines();
+    for (size_t i = std::min(log_from, lines.size()); i < lines.size(); ++i) {
+        const auto& l = lines[i];
         if (l.text.rfind("unit lost: ", 0) == 0) ++lost[l.text.substr(11)];
         if (l.text.rfind("eggs are not paid yet: ", 0) == 0) eggs_drawn += std::atoi(l.text.c_str() + 23);
         victories += l.text == "victory";
@@ -61,7 +80,6 @@ int battle_demo(const RunOptions& opts) {
             std::printf("    %s\n", line.c_str());
     if (rc == kOk && eng::scenes::asset_errors() > 0) rc = kExpectFailed;
     std::printf("%s\n", rc == kOk ? "demo finished: every check held" : "demo FAILED (see above)");
-    eng::Engine::reset();
     return rc;
 }
 

@@ -1,7 +1,9 @@
-// The online subsystem's provider of the shell's Lobby: the lobby model on the menu's object, the name
-// window and the table lobby (the room service's provider is multiplayer/room_service.cpp).
+// The online subsystem's provider of the shell's Lobby: the lobby model on the menu's object (the room
+// service's provider is multiplayer/room_service.*).
 #include "multiplayer/lobby.h"
+#include "multiplayer/wire.h"
 #include "platform/describe.h"
+#include "shell/game_controller.h"
 #include "shell/services.h"
 #include "shell/services/lobby.h"
 

@@ -168,10 +168,10 @@ def pause_ui(s):
 def level_complete(s):
     title = text(s, "Title", (0, 170), (500, 60), "LEVEL COMPLETE", 40)
     stars = [star_image(s, "Star%d" % i, (-110 + 110 * i, 80), (90, 90), tweened=True) for i in range(3)]
-    time_label = text(s, "TimeLabel", (-90, -20), (160, 36), "Time", 22, align="MiddleRight")
-    time_text = text(s, "Time", (90, -20), (200, 36), "00:00:00", 26, align="MiddleLeft")
-    target_label = text(s, "TargetLabel", (-90, -60), (160, 36), "Crystals", 22, align="MiddleRight")
-    target = text(s, "Target", (90, -60), (200, 36), "0", 26, align="MiddleLeft")
+    time_label = text(s, "TimeLabel", (-100, -20), (160, 36), "Time", 22, align="MiddleRight")
+    time_text = text(s, "Time", (110, -20), (200, 36), "00:00:00", 26, align="MiddleLeft")
+    target_label = text(s, "TargetLabel", (-100, -60), (160, 36), "Crystals", 22, align="MiddleRight")
+    target = text(s, "Target", (110, -60), (200, 36), "0", 26, align="MiddleLeft")
     nxt = button(s, "Next", (150, -160), (140, 60), "Next", color=(0.2, 0.55, 0.2, 1))
     restart = button(s, "Restart", (0, -160), (140, 60), "Restart")
     home = button(s, "Home", (-150, -160), (140, 60), "Levels")

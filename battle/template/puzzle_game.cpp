@@ -6,6 +6,7 @@
 
 #include "battle/template/gui_kit.h"
 #include "battle/template/sound_manager.h"
+#include "battle/template/time_string.h"
 #include "battle/template/tweens.h"
 #include "platform/describe.h"
 #include "platform/input.h"
@@ -273,7 +274,12 @@ void GameController::update() {
                     start_routine(Settlement(), "Settlement");
                     const int stars = StarsFor(_gamingData.gameTime());
                     _gamingData.set_starCount(stars);
-                    if (GameLevel* l = gameLevel.get()) l->SetStar(stars);
+                    if (GameLevel* l = gameLevel.get()) {
+                        l->SetStar(stars);
+                        log::info("puzzle: level " + std::to_string(l->levelID() + 1) + " solved in " +
+                                  Tolvex_GameTool::TimeString(_gamingData.gameTime()) + ", " +
+                                  std::to_string(stars) + " star(s)");
+                    }
                     prefs::save();
                 }
                 break;

@@ -330,16 +330,26 @@ void GameGUI_GamingUI::describe(TypeBuilder<GameGUI_GamingUI>& t) {
 // ---------------------------------------------------------------------------------------------
 // GameGUI_PuaseUI
 
+namespace {
+std::string play_time() {
+    GameController* c = GameController::instance();
+    return Tolvex_GameTool::TimeString(c ? c->gamingData().gameTime() : 0);
+}
+}  // namespace
+
 void GameGUI_PuaseUI::Show() {
     game_object().set_active(true);
     Time::set_time_scale(0);
     GameController::gamePuased = true;
+    log::info("puzzle: paused at " + play_time());
 }
 
 void GameGUI_PuaseUI::Hide() {
+    const bool was = GameController::gamePuased;
     game_object().set_active(false);
     Time::set_time_scale(1);
     GameController::gamePuased = false;
+    if (was) log::info("puzzle: play goes on at " + play_time());
 }
 
 void GameGUI_PuaseUI::ShowIcons() {
