@@ -437,6 +437,10 @@ void LootboxUI::on_disable() {
     if (m_Dino) destroy(m_Dino.get());
     m_Dino.reset();
     effects(false);
+    // Hiding the screen ends its routines: an egg caught mid-flight goes back to its place, and the
+    // selection lock it held is released (else every later selection would be refused).
+    if (m_Animating && Egg && started_) Egg->transform().set_position(m_InitialEggPosition);
+    m_Animating = false;
     if (Egg) Egg->set_active(false);  // the egg stands in the world, outside the hidden panel
 }
 

@@ -207,9 +207,12 @@ def build_shop():
     nxt = button("Next", (160, -20), (60, 90), ">", sel("Next"), color=(0.2, 0.3, 0.45, 0.9))
     eggs = button("Eggs", (-520, -310), (200, 56), "Eggs", shop("LoadEggScene"), color=(0.75, 0.55, 0.1, 1))
     battle = button("Battle", (520, -310), (200, 56), "Battle", shop("StartBattle"), color=(0.6, 0.2, 0.2, 1))
+    # Back to the battle menu.
+    menu = button("Menu", (-300, -310), (160, 56), "< Menu", [], color=(0.35, 0.35, 0.4, 1))
+    menu["components"].append({"type": "GoToSceneButton", "SceneName": "ZTMenu"})
     for x in tabs + [buy, upgrade, battle]:
         tinted(x)
-    canvas["children"] += [swipe] + tabs + [coins, panel, prev, nxt, eggs, battle]
+    canvas["children"] += [swipe] + tabs + [coins, panel, prev, nxt, eggs, menu, battle]
     t = lambda o: ref(o, "UI.Text")
     b = lambda o: ref(o, "UI.Button")
     canvas["components"].append({

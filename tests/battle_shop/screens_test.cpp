@@ -3,6 +3,8 @@
 // screen's states from the first egg to "no eggs".
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "battle/economy.h"
 #include "battle/eggs.h"
 #include "battle/rules.h"
@@ -163,6 +165,14 @@ TEST_F(Screens, TabsFillTheCarouselAndThePressedTabIsDisabled) {
     EXPECT_EQ(scenes::active().name, "ZTEggs");
 }
 
+TEST_F(Screens, TheShopLeadsBackToTheBattleMenu) {
+    ASSERT_TRUE(scenes::load_now("ZTShop"));
+    Engine::step_frames(2);
+    click("/Carousel/Canvas/Menu");
+    Engine::step_frames(2);
+    EXPECT_EQ(scenes::active().name, "ZTMenu");
+}
+
 TEST_F(Screens, TheEggShopSellsEachKindAtItsPrice) {
     prefs::set_int("zt_coins", 1000);
     ASSERT_TRUE(scenes::load_now("ZTEggs"));
@@ -285,6 +295,95 @@ TEST_F(Screens, AUnitRewardWalksInAndNamesItsCountAndTier) {
     Engine::step_frames(1);
     EXPECT_FALSE(ui_->m_Dino);
     EXPECT_TRUE(active("/Canvas/Opening/ScrollView"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, NoStoredEggsShowNoEggsAndTheDebugButtonsOnlyInADevelopmentBuild) {
+    for (bool dev : {false, true}) {
+        Engine::reset();
+        prefs::delete_all();
+        LootboxManager::ResetCache();
+        Engine::set_development_build(dev);
+        ASSERT_TRUE(scenes::load_now("ZTEggs"));
+        Engine::step_frames(2);
+        click("/Canvas/OpenTab");
+        Engine::step_frames(3);
+        EXPECT_EQ(text("/Canvas/Opening/RewardText"), "no eggs");
+        EXPECT_FALSE(active("/Canvas/Opening/Open"));
+        EXPECT_FALSE(active("/Egg"));
+        EXPECT_EQ(active("/Canvas/Opening/DebugAddEgg"), dev);
+        EXPECT_FALSE(prefs::has_key("zt_eggs"));
+        if (!dev) continue;
+        // Ten eggs weighted 33 / 33 / 33: a draw of 0 gives the cheapest kind, 98 the dearest.
+        std::deque<int> rs = {0, 33, 66, 98, 0, 0, 0, 0, 0, 0};
+        battle::dice::set_source({[&rs](int lo, int) {
+                                      if (rs.empty()) return lo;
+                                      int v = rs.front();
+                                      rs.pop_front();
+                                      return v;
+                                  },
+                                  [](float lo, float) { return lo; }, [] { return 0.0f; }});
+        click("/Canvas/Opening/DebugAddEgg");
+        EXPECT_EQ(prefs::get_string("zt_eggs"), R"({"ConfigIds":[0,1,2,2,0,0,0,0,0,0]})");
+        EXPECT_EQ(text("/Canvas/Opening/RewardText"), "");
+        Engine::step_frames(1);
+        EXPECT_EQ(at("/Canvas/Opening/ScrollView/Grid")->transform().child_count(), 10);
+        click("/Canvas/Opening/DebugRemoveAllEggs");
+        EXPECT_EQ(prefs::get_string("zt_eggs"), R"({"ConfigIds":[]})");
+    }
+    Engine::set_development_build(false);
+}
+
+TEST_F(Screens, CarouselItemsWithoutAShopItemAreNamedAtLoad) {
+    ASSERT_TRUE(scenes::load_now("ZTShop"));
+    Engine::step_frames(1);
+    GameObject& group = create_object("Broken");
+    create_object("NoInstance", &group.transform());
+    GameObject& empty = create_object("NoItem", &group.transform());
+    create_object("Body", &empty.transform()).add_component<ShopItemInstance>();
+    group.set_active(false);
+    GameObject& tabs = create_object("Tabs");
+    auto* st = tabs.add_component<SelectTier>();
+    st->Tiers.emplace_back(&group);
+    Engine::step_frames(2);
+    EXPECT_TRUE(logged("shop: /Broken/NoInstance has no ShopItemInstance; the panel skips it"));
+    EXPECT_TRUE(logged("shop: /Broken/NoItem has no ShopItem; the panel skips it"));
+    // The carousel holds them; the panel shows no shop item for them and nothing fails.
+    auto* sel = find_object_of_type<ItemSelector>();
+    ASSERT_EQ(sel->Items().size(), 2u);
+    auto* panel = find_object_of_type<SelectorUI>();
+    EXPECT_EQ(panel->CurrentShopItem(), nullptr);
+    sel->Next();
+    Engine::step_frames(2);
+    EXPECT_EQ(panel->CurrentShopItem(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, HidingTheScreenMidFlightPutsTheEggBackAndLetsSelectionsIn) {
+    for (int id : {0, 1}) LootboxManager::AddEgg(id);
+    ASSERT_TRUE(scenes::load_now("ZTEggs"));
+    Engine::step_frames(2);
+    click("/Canvas/OpenTab");
+    Engine::run_for(1);
+    LootboxUI* ui_ = find_object_of_type<LootboxUI>();
+    const Vec3 home = ui_->m_InitialEggPosition;
+    click("/Canvas/Opening/ScrollView/Grid/Egg1");
+    Engine::step_frames(3);  // the egg is flying
+    ASSERT_TRUE(ui_->m_Animating);
+    click("/Canvas/ShopTab");
+    click("/Canvas/OpenTab");
+    EXPECT_FALSE(ui_->m_Animating);
+    EXPECT_FLOAT_EQ(at("/Egg")->transform().position().y, home.y);
+    click("/Canvas/Opening/ScrollView/Grid/Egg1");
+    Engine::run_for(1);
+    EXPECT_EQ(ui_->m_CurrentEggIdx, 1);
+    EXPECT_TRUE(active("/Canvas/Opening/Open"));
 }
 
 }  // namespace
