@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace dino {
 
@@ -70,6 +71,14 @@ CommandGroup ui_commands_group() {
          }},
     };
     g.checks = {
+        // An immediate-mode button with that label was drawn in the last GUI pass.
+        {"gui", {word("\"LABEL\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             bool drawn = eng::ui::gui_button_seen_last_pass(a[0].text);
+             expected = "a GUI button \"" + a[0].text + "\" in the last pass";
+             seen = drawn ? "drawn" : "none drawn";
+             return drawn;
+         }},
         {"text", {kPath, word("\"SUB\"")},
          [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
              auto t = text_at(a[0].text);

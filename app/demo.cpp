@@ -47,13 +47,30 @@ int battle_demo(const RunOptions& opts);
 std::optional<std::vector<Command>> read_battle_script(const RunOptions& o);
 int battle_leg(const RunOptions& o, const std::vector<Command>& cmds, size_t log_from);
 
+// Each demo plays a fresh installation in its own folder inside the data folder, emptied at the start,
+// so a second run plays the same game as the first and the player's own data is never touched.
+static bool use_fresh_demo_folder(RunOptions& o, const char* name) {
+    if (!o.data_dir.empty()) eng::data_dir::set(o.data_dir);
+    std::filesystem::path dir = eng::data_dir::get() / name;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!ec) std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "dino demo: cannot prepare %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return false;
+    }
+    o.data_dir = dir.string();
+    return true;
+}
+
 int demo(const RunOptions& opts, const std::string& job) {
-    if (job == "battle") return battle_demo(opts);
+    RunOptions o = opts;
+    if (job == "battle") return use_fresh_demo_folder(o, "demo-battle") ? battle_demo(o) : kBadInput;
     if (!job.empty() && job != "freeroam") {
         std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle or online)\n", job.c_str());
         return kBadInput;
     }
-    RunOptions o = opts;
+    if (!use_fresh_demo_folder(o, "demo")) return kBadInput;
     o.quiet = true;
     std::filesystem::path script = (o.assets.empty() ? std::filesystem::path(DINO_SOURCE_ASSETS) : o.assets) / "demo.txt";
     auto cmds = read_demo_script(script);

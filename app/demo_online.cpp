@@ -1,5 +1,5 @@
-// `dino demo online`: a room server and two scripted players as real processes on loopback; prints
-// one timeline of what each of them said.
+// `dino demo online`: a room server and two players as real processes on loopback, going through the
+// menus into the same city; prints one timeline of what each of them said and where the screenshots are.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,50 +14,74 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "platform/scenes.h"
 
 namespace dino {
 
 namespace {
 
+// Both players go the way a new player does: the main menu's online button, the name window, a map,
+// the lobby; Ann creates a city, Bob joins it from the list and follows her into the map. `{shots}`
+// is the folder the screenshots go to.
 const char* kAnn = R"(until scene menu within 20
-room nick Ann
-room connect 0.9
+click /MenuUI/MainPanelHolder/MainPanel/Online
+wait 0.2
+type /MenuUI/NameWindow/NameCanvas/Cover/Name "Ann"
+screenshot {shots}/ann-name-window.png
+click /MenuUI/NameWindow/NameCanvas/Cover/Ok
+say "named herself Ann in the name window"
+wait 2.2
+click "/MenuUI/Start/MapChoice/Maps 1/Mapa3"
 until room state in_lobby within 10
-say "in the lobby of version 0.9"
-room create T1 4 5000
-until room state in_room within 5
+until gui "CREATE CITY" within 5
+screenshot {shots}/ann-lobby.png
+say "picked map 3: in the lobby, no city listed yet"
+gui "CREATE CITY"
+until scene "Hra 3" within 20
 expect room master Ann
-say "created room T1 (4 players, places kept 5000 ms) and is its master"
-room setroom MapName Hra
-room set TeamName "TEAM A"
-say "set the room's MapName to Hra and its own TeamName to TEAM A"
-until room players == 2 within 30
-say "sees Bob join: 2 players"
+expect room prop MapName == "Hra 3"
+expect room prop RoundDuration == 300
+expect room prop GameMode == "DM"
+room queue on
+say "created a city for 4 players (MapName Hra 3, RoundDuration 300, GameMode DM) and loaded Hra 3"
+until room players == 2 within 40
+say "sees Bob arrive: 2 players"
 wait 1
-room leave
-until room state in_lobby within 5
-say "left T1 and is back in the lobby"
+screenshot {shots}/ann-hra3.png
+wait 4
 room disconnect
 wait 0.5
 )";
 
 const char* kBob = R"(until scene menu within 20
-room nick Bob
-room connect 0.9
-until room listed T1 within 20
-say "sees T1 in the lobby's list"
-room join T1
-until room state in_room within 5
-until room prop MapName == Hra within 5
-until player Ann TeamName == "TEAM A" within 5
+click /MenuUI/MainPanelHolder/MainPanel/Online
+wait 0.2
+type /MenuUI/NameWindow/NameCanvas/Cover/Name "Bob"
+click /MenuUI/NameWindow/NameCanvas/Cover/Ok
+wait 2.2
+click "/MenuUI/Start/MapChoice/Maps 1/Mapa1"
+until room state in_lobby within 10
+say "named himself Bob, picked map 1, waits in the lobby"
+until gui "JOIN" within 20
+screenshot {shots}/bob-lobby.png
+say "sees Ann's city in the list"
+gui "JOIN"
+until scene "Hra 3" within 20
 expect room master Ann
-say "joined T1: MapName is Hra, Ann's TeamName is TEAM A, Ann is master"
-until room players == 1 within 10
-expect room master Bob
-say "Ann has gone: 1 player, Bob is master now"
+expect room players == 2
+room queue on
+say "joined Ann's city and followed her into Hra 3"
+wait 1
+screenshot {shots}/bob-hra3.png
+wait 1
 room disconnect
 wait 0.5
 )";
+
+std::string with_shots(std::string script, const std::string& shots) {
+    for (size_t at; (at = script.find("{shots}")) != std::string::npos;) script.replace(at, 7, shots);
+    return script;
+}
 
 struct Child {
     std::string name;
@@ -96,8 +120,10 @@ int demo_online(const RunOptions& o) {
     std::string self = fs::read_symlink("/proc/self/exe").string();
     fs::path dir = fs::temp_directory_path() / ("dino-demo-online-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "ann.txt") << kAnn;
-    std::ofstream(dir / "bob.txt") << kBob;
+    fs::path shots = o.data_dir.empty() ? eng::data_dir::get() : o.data_dir;
+    fs::create_directories(shots);
+    std::ofstream(dir / "ann.txt") << with_shots(kAnn, shots.string());
+    std::ofstream(dir / "bob.txt") << with_shots(kBob, shots.string());
     auto start = std::chrono::steady_clock::now();
     auto stamp = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     std::vector<Child> kids;
@@ -178,6 +204,10 @@ int demo_online(const RunOptions& o) {
     }
     std::printf(rc == kOk ? "dino demo online: both players did what they set out to\n"
                           : "dino demo online: a player's check failed (see above)\n");
+    std::printf("dino demo online: screenshots in %s:", shots.string().c_str());
+    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hra3.png", "bob-hra3.png"})
+        if (fs::exists(shots / f)) std::printf(" %s", f);
+    std::printf("\n");
     fs::remove_all(dir);
     return rc;
 }

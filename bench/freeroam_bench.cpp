@@ -11,6 +11,8 @@
 #include "freeroam/register.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "shell/game_controller.h"
@@ -81,6 +83,17 @@ void BM_BusiestMapSessionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestMapSessionFrame)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
 
+// The same frames with every overlapping pair tested every step (what the physics did before it left
+// unchanged pairs as they were), side by side with the one above.
+void BM_BusiestMapSessionFrameEveryPairTested(benchmark::State& state) {
+    eng::physics::set_skip_unchanged_pairs(false);
+    auto* gc = start_session("Hra 19", "ankylosaurus", 0.15f);
+    run_frames(state, gc);
+    end_session();
+    eng::physics::set_skip_unchanged_pairs(true);
+}
+BENCHMARK(BM_BusiestMapSessionFrameEveryPairTested)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+
 // The first and a middling map, to show how the frame's cost grows with the map.
 void BM_FirstMapSessionFrame(benchmark::State& state) {
     auto* gc = start_session("Hra", "ankylosaurus", 0.15f);
@@ -110,5 +123,22 @@ void BM_BusiestMapLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusiestMapLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same load with the navigation mesh built from the map's surfaces instead of taken from its bake
+// (what every load did before maps had baked meshes).
+void BM_BusiestMapLoadBuildingTheNavMesh(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        start_session("TestHra", "ankylosaurus", 0);
+        state.ResumeTiming();
+        eng::scenes::load_now("Hra 19");
+        eng::navigation::build_from_surfaces();
+        eng::Engine::step(1.0f / 60);
+        state.PauseTiming();
+        end_session();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BusiestMapLoadBuildingTheNavMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 namespace multiplayer {
-// The lobby stand-ins (providing shell::Lobby) and the online HUD root. Idempotent.
+// The match, the networked creature, the online HUD, the lobby stand-ins (providing shell::Lobby)
+// and the room service (providing shell::Rooms). Idempotent.
 void register_types();
 }

@@ -1,10 +1,12 @@
 // Navigation meshes and the agents that walk them.
 //
 // One navigation mesh serves the loaded world. It is built from every enabled NavMeshSurface
-// (walkable boxes or walkable triangle meshes; a surface can also be marked as an obstacle), or,
-// for a scene that has one, from the baked resource "NavMeshes/<scene name>". Building happens on
-// navigation::build(), or lazily the first time an agent or a query needs the mesh after a surface
-// appeared or went away (a scene load does that).
+// (walkable boxes or walkable triangle meshes; a surface can also be marked as an obstacle). Building
+// happens on navigation::build(), or lazily the first time an agent or a query needs the mesh after a
+// surface appeared or went away (a scene load does that). A loaded scene's baked resource
+// "NavMeshes/<scene name>" saves the build: a finished mesh made from exactly the surfaces now in the
+// world is taken as it is (milliseconds instead of seconds on a big map); one made from other surfaces
+// (the map changed since it was baked) or that does not read is logged and the mesh is built.
 //
 //   auto* agent = obj.add_component<eng::NavMeshAgent>();
 //   agent->speed = 4;
@@ -15,6 +17,7 @@
 // the path corridor, with acceleration, braking to stop at stopping_distance.
 #pragma once
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,11 +39,36 @@ struct NavGeometry {
     static std::shared_ptr<NavGeometry> load_resource(const ResourceFile& f);
 };
 
-// A baked walkable surface: resource "NavMeshes/<scene name>" of kind "navmesh" with the same
-// "vertices"/"triangles" members. When a scene has one, that scene's NavMeshSurface components are
-// not rasterised.
+// A finished navigation mesh: the polygons and their detail triangles, as the build leaves them
+// (vertices on the build's grid of cs x ch cells above bmin; see navigation::baked_mesh_text).
+struct NavMeshData {
+    float cs = 0, ch = 0;
+    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+    int nvp = 6;                        // vertex slots per polygon (3 to 6)
+    float walkable_height = 0, walkable_radius = 0, walkable_climb = 0;
+    std::vector<uint16_t> verts;        // x, y, z cells per vertex
+    std::vector<uint16_t> polys;        // per polygon: nvp vertex indices, then nvp neighbour links
+    std::vector<uint8_t> areas;         // per polygon
+    std::vector<uint16_t> flags;        // per polygon
+    std::vector<uint32_t> detail_meshes;  // per polygon: vertex base, vertex count, triangle base, count
+    std::vector<float> detail_verts;    // x, y, z per detail vertex
+    std::vector<uint8_t> detail_tris;   // three vertex indices and a flags byte per detail triangle
+    int polygon_count() const { return nvp > 0 ? static_cast<int>(polys.size() / (2 * nvp)) : 0; }
+};
+
+// A baked resource "NavMeshes/<scene name>" of kind "navmesh", in one of two forms:
+// - finished: {"kind": "navmesh", "source": "<16 hex digits>", "cs": .., "ch": .., "bmin": [..],
+//   "bmax": [..], "nvp": 6, "walkable": [height, radius, climb], "verts": [..], "polys": [..],
+//   "areas": [..], "flags": [..], "detail_meshes": [..], "detail_verts": [..], "detail_tris": [..]}
+//   as navigation::baked_mesh_text writes it; "source" fingerprints the surfaces and settings it was
+//   built from. Every index is checked at load.
+// - walkable triangles: the "vertices"/"triangles" members of a "mesh"; that scene's NavMeshSurface
+//   components are then not rasterised, the triangles are instead.
 struct BakedNavMesh {
-    NavGeometry geometry;
+    bool finished = false;
+    NavGeometry geometry;  // the triangle form
+    std::string source;    // the finished form
+    NavMeshData mesh;
     static constexpr const char* kind = "navmesh";
     static std::shared_ptr<BakedNavMesh> load_resource(const ResourceFile& f);
 };
@@ -133,6 +161,14 @@ namespace navigation {
 // Builds (or rebuilds) the mesh now from the enabled surfaces and baked scene meshes. False when
 // there was nothing walkable (agents then stay where they are).
 bool build();
+// The same, always through the full build: a finished baked mesh is never taken (the baking tool and
+// the tests that compare a baked mesh with a built one).
+bool build_from_surfaces();
+// How the current mesh came to be: "" without a mesh, "built", or the baked resource's path.
+const std::string& mesh_origin();
+// The current mesh as a finished baked resource (empty without a mesh): the file the baking tool
+// writes to assets/resources/NavMeshes/<scene name>.json. The same mesh gives the same text.
+std::string baked_mesh_text();
 // Asks for a rebuild before the next use.
 void mark_dirty();
 bool has_mesh();

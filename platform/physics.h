@@ -384,8 +384,14 @@ struct Stats {
     int colliders = 0, bodies = 0, joints = 0, trigger_pairs = 0, collision_pairs = 0;
     // Contact events the last step raised: only those some component on either side listens for.
     int contact_events = 0;
+    // Overlapping pairs the last step tested, and those it left as they were because neither side
+    // changed since the step before.
+    int pairs_tested = 0, pairs_skipped = 0;
 };
 Stats stats();
+// Leaving unchanged pairs as they were is on by default; off, every overlapping pair is tested every
+// step (for comparing the two: they give the same steps).
+void set_skip_unchanged_pairs(bool on);
 
 }  // namespace physics
 

@@ -12,6 +12,8 @@
 //   room::local_props({{"Kills", 0}});               the local player's own properties
 //   GameObject* me = room::instantiate("carno", pos, Quat::identity());   on every client, later joiners too
 //   RoomView::get(*this)->rpc("doSkore", room::Target::All, {total, room::local_player()});
+//                                                  reaches the components of the view's object and of its
+//                                                  children below no other view
 //   room::leave_room(); room::disconnect();          -> OnLeftRoom, then OnJoinedLobby / OnDisconnectedFromQuillon
 //
 // Handlers of remote calls and of the stream are registered in `describe`:

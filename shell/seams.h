@@ -17,6 +17,8 @@ public:
     virtual ~Session() = default;
     virtual void toggle_pause() = 0;                               // the HUD's pause button
     virtual void on_destroying(bool can_increase_multiplier) = 0;  // the world lost a piece to the player
+    virtual bool moving() const = 0;     // the creature moves (streamed online)
+    virtual bool attacking() const = 0;  // an attack runs (streamed online)
 };
 
 // What the map's camera rig follows (free-roam's camera anchor).

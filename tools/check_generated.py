@@ -4,7 +4,9 @@
 Exits 1 and lists the files that differ (or that a generator writes but the repository lacks), so a
 generator edited without its output committed, or an output edited by hand, shows up in the tests.
 
-Run from anywhere: python3 tools/check_generated.py
+Run from anywhere: python3 tools/check_generated.py [--navmesh-bake PROGRAM]
+(the navigation meshes are baked by the game's own build: PROGRAM is a build folder's navmesh_bake,
+build/navmesh_bake when left out).
 """
 import filecmp
 import os
@@ -16,15 +18,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from assetlib import SOURCE  # noqa: E402
 
-# Order matters only where one generator keeps text another one wrote; today none does.
+# Order matters where one generator reads what another one wrote: the navigation meshes are baked from
+# the maps.
 GENERATORS = ["gen_shell_templates.py", "gen_menu_scene.py", "gen_creatures.py", "gen_world_templates.py",
               "gen_battle.py",
-              "gen_life_templates.py", "gen_maps.py"]
+              "gen_life_templates.py", "gen_maps.py", "gen_navmeshes.py", "gen_puzzle.py"]
 
 
 def main():
     with tempfile.TemporaryDirectory(prefix="dino-assets-") as out:
         env = dict(os.environ, DINO_ASSETS_OUT=out)
+        if "--navmesh-bake" in sys.argv[1:-1]:
+            env["DINO_NAVMESH_BAKE"] = os.path.abspath(sys.argv[sys.argv.index("--navmesh-bake") + 1])
         for g in GENERATORS:
             run = subprocess.run([sys.executable, os.path.join(HERE, g)], env=env, cwd=HERE,
                                  capture_output=True, text=True)

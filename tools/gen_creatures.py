@@ -10,6 +10,8 @@ Characters/<Name>            one per species of the menu (the menu's display obj
                              children for the three audio sources, the model, the "PlayerNinja" trigger
                              and the tail: a kinematic body of its own that hears other kinematic bodies
                              (driving cars), with its collider and `ocas`.
+Network/<name>               the 32 networked creatures (by the index stored in "selectedDino"): each
+                             the species of the menu at that index, rebuilt as a networked object.
 Characters/Effects/Splash, Characters/Effects/Blast   the water and explosion effects (Partikly).
 Animators/Creature           the creature's animator controller.
 Sound/Creatures/*            footsteps, attacks, roar, food.
@@ -41,6 +43,21 @@ SPECIES = [
     ("Bary", 1.3, [0.4, 0.42, 0.35]), ("Arge", 2.6, [0.5, 0.45, 0.4]),
 ]
 
+# The networked creatures by the menu's species order (the index stored in "selectedDino").
+MENU_ORDER = [
+    "carnotaurus", "ankylosaurus", "velociraptor", "stegosaurus", "apatosaurus", "triceratops",
+    "tiranosaurus", "spinosaurus", "parasaurolophus", "Dilo", "Brach", "Comp", "Dime", "Ovi", "Para2",
+    "Rap2", "Rex2", "Spino2", "Steg2", "Triceratops2", "Anky", "Troo", "Styra", "Proto", "Pachy", "Oura",
+    "Kent", "Igua", "Galli", "Carn", "Bary", "Arge",
+]
+NETWORK_NAMES = [
+    "carno", "ankylo", "veloc", "stego", "apato", "tricera", "tirano", "spino",
+    "para", "_Dilo", "_Brach", "_Comp", "_Dimo", "_Ovi", "_Para", "_Rap",
+    "_Rex", "_Spino", "_Steg", "_Tricera", "_Ankylo", "XTroo", "XStyra", "XProto",
+    "XPachy", "XOura", "XKent", "XIgua", "XGalli", "XCarn", "XBary", "XArge",
+]
+NETWORKED = dict(zip(MENU_ORDER, NETWORK_NAMES))
+
 SOUNDS = {"Step1": 0.3, "Step2": 0.3, "Attack1": 0.8, "Attack2": 0.9, "Roar": 2.0, "Eat": 0.6,
           "Splash": 1.0, "Blast": 1.5, "BoxHit": 0.4}
 
@@ -53,7 +70,7 @@ def r3(v):
     return [round(x, 3) for x in v]
 
 
-def creature(key, s, color):
+def creature(key, s, color, net_name=None):
     name = resource_name(key)
     height, radius = 2.0 * s, 0.55 * s
     ids = iter(range(1, 100))
@@ -107,6 +124,27 @@ def creature(key, s, color):
                             "position": r3([0, height * 0.75, 0])}],
     }
     write("resources/Characters/" + name, {"kind": "template", "objects": [root]})
+    if net_name:
+        networked(net_name, root, body, next(ids))
+
+
+def networked(net_name, root, body, net_id):
+    """The networked copy of a species: the root carries the room view and `skriptnaMP`; its one child
+    is the body with the character controller, the animator, the session controller with `prenosinfa2`
+    and the camera anchor. Movement and stamina are added when the copy starts (owned copy) and the
+    remote copies get the follower instead."""
+    net_body = dict(body)
+    kept = [c for c in body["components"] if c["type"] not in ("Skripty.Player.PlayerMovement", "Skripty.Player.Stamina")]
+    at = [i for i, c in enumerate(kept) if c["type"] == "kozaskript"][0]
+    net_body["components"] = root["components"] + kept[:at + 1] + [{"type": "prenosinfa2"}] + kept[at + 1:]
+    net_body["children"] = body["children"] + [c for c in root["children"] if c.get("tag") == "CameraAnchor"]
+    net_root = {"id": net_id, "name": net_name,
+                "components": [{"type": "RoomView", "observed": [{"object": net_id, "component": "skriptnaMP"}]},
+                               {"type": "skriptnaMP", "kozaskript": {"object": body["id"], "component": "kozaskript"},
+                                "anim": {"object": body["id"], "component": "Animator"},
+                                "player": {"object": body["id"]}}],
+                "children": [net_body]}
+    write("resources/Network/" + net_name, {"kind": "template", "objects": [net_root]})
 
 
 def tail(tail_id, s, height, radius, material):
@@ -198,7 +236,7 @@ def test_map():
 
 if __name__ == "__main__":
     for key, s, color in SPECIES:
-        creature(key, s, color)
+        creature(key, s, color, NETWORKED.get(key))
     effects()
     animator()
     sounds()

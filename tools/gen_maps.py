@@ -60,6 +60,9 @@ MAPS = [
 ]
 
 
+CAR_VIEW_IDS = 900000  # scene view numbers of the cars: 900001 and up
+
+
 def r2(v):
     return round(v, 2)
 
@@ -138,9 +141,26 @@ class Map:
         self.scenery()
         self.billboards()
         self.hazards()
-        self.objects.append(self.obj("Room", tag="Room", active=False))
+        room = self.obj("Room", tag="Room")
         self.bounds()
+        self.match(room)
         return {"objects": self.objects}
+
+    def match(self, room):
+        """The match controller among the online objects: its scene view, the scene's own camera over the
+        city, the food points, both teams on the spawn points, and the object shown while not paused."""
+        camera = self.obj("Room Camera", (0, 45, -self.depth / 2 - 25), [
+            {"type": "Camera", "field_of_view": 60, "far_clip": 600}], rotation=[40, 0, 0])
+        helper = self.obj("EnableHelper", (0, 0, 0), tag="EnableHelper")
+        spawn = [{"object": p["id"]} for p in self.spawn_points["children"]]
+        room["components"] = [
+            {"type": "RoomView", "observed": []},
+            {"type": "RoomMultiplayerMenu", "roomCamera": {"object": camera["id"]},
+             "bodyNaZradlo": [{"object": f["id"]} for f in self.food_points["children"]],
+             "team_1": {"teamName": "TEAM A", "spawnPoints": spawn},
+             "team_2": {"teamName": "TEAM B", "spawnPoints": spawn}}]
+        room["children"] = [camera, helper]
+        self.online.setdefault("children", []).append(room)
 
     def static_root(self):
         pave = (0.45, 0.45, 0.47, 1)
@@ -181,8 +201,9 @@ class Map:
             x, _, z = self.xz(spots[(n_spawn + k) % len(spots)])
             food.append(self.obj("Food %d" % (k + 1), (x + self.rng.choice([-3, 3]), 0, z + self.rng.choice([-3, 3]))))
         food_root = self.obj("FoodPoints", (0, 0, 0), [{"type": "GizmoVisualizer"}], food)
-        self.objects += [online, single, food_root,
-                         self.obj("SpawnPoints", (0, 0, 0), [{"type": "SpawnController"}], spawn)]
+        self.online, self.food_points = online, food_root
+        self.spawn_points = self.obj("SpawnPoints", (0, 0, 0), [{"type": "SpawnController"}], spawn)
+        self.objects += [online, single, food_root, self.spawn_points]
         self.objects.append(self.obj("Typhry", (0, 0, 0), [
             {"type": "AudioSource", "clip": {"asset": "Sound/Maps/City"}, "loop": True},
             {"type": "typhry", "MPObjekty": [{"object": online["id"]}, {"object": single["id"]}],
@@ -264,7 +285,7 @@ class Map:
                 lx, lz = self.frontage(i, j, lot, w, d, n)
                 buildings.append({"template": "Prefabs/Buildings/" + name, "id": self.id(),
                                   "name": "%s %d" % (name, n), "position": [r2(lx), 0, r2(lz)],
-                                  "rotation": [0, yaw, 0]})
+                                  "rotation": [0, yaw, 0], "components": [{"type": "RoomView", "observed": []}]})
                 if self.rng.random() < 0.6:  # something on the roof
                     px = lx + self.rng.uniform(-w / 4, w / 4)
                     pz = lz + self.rng.uniform(-d / 4, d / 4)
@@ -306,7 +327,9 @@ class Map:
                          "components": [{"type": "SplineFollower", "spline": {"object": road["id"]},
                                          "speed": r2(self.rng.uniform(5, 9)),
                                          "distance": r2((slot * loop_len / 2 + self.rng.uniform(0, 8)) % loop_len),
-                                         "end": "Loop"}]})
+                                         "end": "Loop"},
+                                        # cars have no object id of their own: their views are numbered apart
+                                        {"type": "RoomView", "observed": [], "viewID": CAR_VIEW_IDS + c + 1}]})
         self.objects.append(self.obj("Roads", (0, 0, 0), children=roads))
         self.objects.append(self.obj("Traffic", (0, 0, 0), children=cars))
 

@@ -36,6 +36,8 @@ VARIANTS = [
 ]
 PAIRS = 10  # "Humans/Male<n>" and "Humans/Female<n>"
 MAPS = 19   # buttons "Mapa1" ... "Mapa19" on 4 pages
+LOBBY_MAP_BUTTONS = 8  # the lobby marks the first eight maps' buttons
+NAME_MAX = 24  # characters of a player name
 MAP_PAGES = [range(1, 6), range(6, 11), range(11, 16), range(16, 20)]
 # The language buttons, by language number: each language's name in that language (the same in every
 # language of the game, so not a text id).
@@ -154,6 +156,47 @@ def banner_set(s, label):
     return [owner, frame, reward_ui]
 
 
+def name_entry(s, connexion):
+    """The player-name window: a canvas over the menu with the name input (at most 24 characters) and
+    the confirm button, usable from four characters on; confirming logs the name in and hides the window."""
+    ui = {"layer": UI_LAYER}
+
+    def rect(pos, size):
+        return {"type": "UI.RectTransform", "anchored_position": list(pos), "size_delta": list(size)}
+
+    def fill_text(text="", text_id=None, size=24, color=(1, 1, 1, 1), alignment=4):
+        comps = [{"type": "UI.RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [-16, 0]},
+                 {"type": "UI.Text", "text": text, "font_size": size, "alignment": alignment, "color": list(color),
+                  "raycast_target": False}]
+        if text_id:
+            comps.append({"type": "LocalizedText", "m_TextID": text_id})
+        return s.obj("Text", comps, **ui)
+
+    window = s.obj("NameWindow", **ui)
+    title = s.obj("Title", [rect((0, 90), (600, 50)), {"type": "UI.Text", "text": "", "font_size": 30,
+                                                       "alignment": 4, "raycast_target": False},
+                            {"type": "LocalizedText", "m_TextID": 9001}], **ui)
+    typed = fill_text(size=26, color=(0.05, 0.05, 0.1, 1), alignment=3)
+    field = s.obj("Name", [rect((0, 20), (460, 56)), {"type": "UI.Image", "color": [0.95, 0.95, 0.95, 1]},
+                           {"type": "UI.InputField", "max_length": NAME_MAX, "text_component": ref(typed, "UI.Text")}],
+                  [typed], **ui)
+    ok = s.obj("Ok", [rect((0, -70), (260, 56)), {"type": "UI.Image", "color": [0.2, 0.45, 0.25, 1]},
+                      {"type": "UI.Button", "on_click": [
+                          call(window, "Login", component="VerifLogin"),
+                          call(window, "Close", component="PlayerNameWindow")]}],
+               [fill_text(text_id=1043, size=24)], **ui)
+    cover = s.obj("Cover", [rect((0, 0), (1280, 720)), {"type": "UI.Image", "color": [0.08, 0.1, 0.14, 1]}],
+                  [title, field, ok], **ui)
+    canvas = s.obj("NameCanvas", [{"type": "UI.Canvas", "sort_order": 20}], [cover], **ui)
+    window["children"] = [canvas]
+    window["components"] = [
+        {"type": "PlayerNameWindow", "InputText": ref(field, "UI.InputField")},
+        {"type": "VerifLogin", "textlogin": ref(field, "UI.InputField"), "valider": ref(ok, "UI.Button"),
+         "connQuillon": ref(connexion, "connexion")},
+    ]
+    return window
+
+
 def build(amazon):
     s = Scene()
     ui = {"layer": UI_LAYER}
@@ -252,19 +295,32 @@ def build(amazon):
     switch = button("Switch", (-400, 200), [call(menu, "OnHumanDinoSwitchClicked")])
     mp = [s.obj("MapChoice", **ui), s.obj("Browse", **ui), s.obj("SwitchRow", **ui), s.obj("NameRow", **ui),
           s.obj("Lobby", [{"type": "connexion"}], active=False, **ui), s.obj("BackRow", **ui)]
+    connexion = mp[4]
     mp[1]["children"] = [button("Prev", (-330, 0), [call(menu, "prev")], "<", width=120),
                          button("Next", (330, 0), [call(menu, "next")], ">", width=120)]
     mp[2]["children"] = [switch, vip]
     mp[3]["children"] = [name_label, level_req]
-    mp[4]["children"] = [label("Connecting", (0, 60), text_id=9004),
-                         button("Leave", (0, 0), [call(menu, "BackMP")], text_id=1006)]
+    # The open lobby: its window (drawn by the lobby model) lies in the middle of the screen, from 150
+    # above the centre to 250 below; the labels sit above it and the way back below it.
+    time_label = label("TimeToChoose", (0, 250), "", size=22, width=700, height=34)
+    online_label = label("PlayersOnline", (0, 205), "", size=22, width=700, height=34)
+    mp[4]["children"] = [time_label, online_label,
+                         button("Leave", (0, -300), [call(menu, "BackMP")], text_id=1006)]
+    mp[4]["components"].append({"type": "LobbyLabels", "TimeToChooseRoom": ref(time_label, "Widget.Label"),
+                                "PlayersOnline": ref(online_label, "Widget.Label"),
+                                "menu": ref(menu, "WorkerMenu")})
     mp[5]["children"] = [button("Back", (-520, 300), [call(menu, "back")], text_id=1006, width=200)]
     pages = []
+    map_sprites = []
     for k, numbers in enumerate(MAP_PAGES):
         page = s.obj("Maps %d" % (k + 1), active=(k == 0), **ui)
         for j, n in enumerate(numbers):
             b = button("Mapa%d" % n, (-500 + 250 * j, -250), [], "MAP %d" % n, width=220)
-            b["components"][1]["on_click"] = [call(menu, "LoadLevel", {"object": b["id"]})]
+            # The first eight also mark their map for the lobby (its sprites, its choice).
+            marks = [call(menu, "a%d" % n, component="WorkerMenu")] if n <= LOBBY_MAP_BUTTONS else []
+            b["components"][1]["on_click"] = marks + [call(menu, "LoadLevel", {"object": b["id"]})]
+            b["components"][0]["sprite_name"] = "Button Red A"
+            map_sprites.append(b)
             page["children"].append(b)
         pages.append(page)
     mp[0]["children"] = pages + [button("MoreMaps", (500, -320), [call(menu, "dalsimapy")], ">>", width=120)]
@@ -304,12 +360,11 @@ def build(amazon):
     loading = window("Loading", [label("Label", (0, 0), text_id=1044)])
     daily = s.obj("Daily", [{"type": "TimedRewardsInterface"}], position=[450, 0, 0], active=False, **ui)
     main["children"] += reward_popups(s, menu, holder, daily, label, button, window)
-    name_window = s.obj("NameWindow", [{"type": "PlayerNameWindow"}], **ui)
-    name_window["children"] = [label("Label", (0, 60), text_id=9001),
-                               button("Ok", (0, 0), [call(name_window, "Close", component="PlayerNameWindow")],
-                                      text_id=1043)]
+    name_window = name_entry(s, connexion)
+    # While a room is joined or created: the "Connecting" overlay.
+    lobby_loading = s.obj("LobbyLoading", [{"type": "ShowStatus"}], active=False, **ui)
     root["children"] = [holder] + [x for x in sections[1:7] if x] + [
-        exit_window, lang_window, rate_window, data_window, loading, daily, name_window]
+        exit_window, lang_window, rate_window, data_window, loading, daily, name_window, lobby_loading]
     if not amazon:
         main["children"] += banner_set(s, label)
 
@@ -402,7 +457,9 @@ def build(amazon):
          "exitScreen": ref(exit_window), "MPObjekty": [ref(x) for x in mp], "daily": ref(daily),
          "mapy": [ref(p) for p in pages], "langokno": ref(lang_window), "loading": ref(loading),
          "Rateoknoo": ref(rate_window), "dataOkno": ref(data_window)},
-        {"type": "WorkerMenu"},
+        {"type": "WorkerMenu", "loadinglabel": ref(lobby_loading), "CartoonFont": "Cartoon",
+         "ruskyFont": "Cyrillic", "sprity": [ref(b, "Widget.Sprite") for b in map_sprites[:LOBBY_MAP_BUTTONS]],
+         "show": True},
     ]
     escape = s.obj("Escape", [{"type": "EscapeController", "screens": [ref(menu)]}])
     return {"objects": [camera] + ads + [dinos, humans, menu, escape, options]}

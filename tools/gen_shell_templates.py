@@ -3,7 +3,8 @@
 
 Run from the repository root: python3 tools/gen_shell_templates.py
 The map pieces built on every map load: "Camera/Camera Rig", "Camera/CameraAnchor",
-"TapfluxControlsCanvas", "UIPlayer" (notifications) and "UIRoot" (single-player HUD root).
+"TapfluxControlsCanvas", "UIPlayer" (notifications), "UIRoot" (single-player HUD root) and "UIRootMP"
+(the online HUD root).
 """
 from assetlib import Ids, obj, ref, write_json
 
@@ -234,6 +235,80 @@ def double_reward_button(ids, label):
     return b
 
 
+# ---------------------------------------------------------------------------------------------
+# The online HUD root: canvas controls, so the scoreboard's pooled rows are rectangles the pool can
+# place. Top left the scoreboard (an inactive row template under its panel, rows 27 units apart) and
+# the leader's name under its own holder; top centre the round's countdown; top right the pause button;
+# the pause screen with five result rows, resume and leave; the end screen with its one label.
+
+def canvas_rect(anchor, pos, size, pivot=None):
+    return {"type": "UI.RectTransform", "anchor_min": anchor, "anchor_max": anchor, "pivot": pivot or anchor,
+            "anchored_position": pos, "size_delta": size}
+
+
+def ui_root_mp():
+    ids = Ids()
+    root_id = ids.next()
+
+    def text(name, anchor, pos, size, value="", font=22, align="MiddleCenter", color=(1, 1, 1, 1), text_id=None,
+             pivot=None):
+        comps = [canvas_rect(anchor, pos, size, pivot),
+                 {"type": "UI.Text", "text": value, "font_size": font, "alignment": align, "color": list(color),
+                  "raycast_target": False}]
+        if text_id:
+            comps.append({"type": "LocalizedText", "m_TextID": text_id})
+        return obj(ids, name, comps, layer=UI_LAYER)
+
+    def button(name, anchor, pos, size, method, caption=None, text_id=None, color=(0.22, 0.3, 0.5, 0.95)):
+        label = text("Label", [0.5, 0.5], [0, 0], size, caption or "", font=26, text_id=text_id)
+        return obj(ids, name, [canvas_rect(anchor, pos, size), {"type": "UI.Image", "color": list(color)},
+                               {"type": "UI.Button", "on_click": [{"target": root_id, "component": "UIRootControllerMP",
+                                                                   "method": method}]}],
+                   [label], layer=UI_LAYER)
+
+    top_left = [0, 1]
+    row_name = text("Name", [0, 0.5], [8, 0], [190, 25], font=18, align="MiddleLeft", pivot=[0, 0.5])
+    row_score = text("Score", [1, 0.5], [-8, 0], [130, 25], font=18, align="MiddleRight", pivot=[1, 0.5])
+    row = obj(ids, "Row", [canvas_rect(top_left, [0, 0], [330, 25]), {"type": "UI.Image", "color": [0, 0, 0, 0.45]},
+                           {"type": "Skripty.UI.UIItem", "label": ref(row_name, "UI.Text"),
+                            "labelScore": ref(row_score, "UI.Text")}],
+              [row_name, row_score], layer=UI_LAYER, active=False)
+    panel = obj(ids, "PlayersPanel", [canvas_rect(top_left, [20, -20], [330, 135]), {"type": "UIPool", "itemPrefab": ref(row)}],
+                [row], layer=UI_LAYER)
+    leader = text("LeadingPlayer", [0.5, 0.5], [0, 0], [330, 30], font=22, align="MiddleLeft", color=(1, 0.92, 0.016, 1))
+    leader_holder = obj(ids, "Leader", [canvas_rect(top_left, [20, -165], [330, 30])], [leader], layer=UI_LAYER)
+    countdown = text("Countdown", [0.5, 1], [0, -20], [220, 50], "00:00", font=40, pivot=[0.5, 1])
+    pause_button = button("PauseButton", [1, 1], [-60, -60], [80, 80], "OnPause", caption="II",
+                          color=(1, 1, 1, 0.7))
+    pause_button["children"][0]["components"][1]["color"] = [0.1, 0.1, 0.15, 1]
+    results = []
+    for k in range(5):
+        y = 120 - 44 * k
+        results.append(obj(ids, "Result %d" % (k + 1), [canvas_rect([0.5, 0.5], [0, y], [520, 40]),
+                                                        {"type": "UI.Image", "color": [1, 1, 1, 0.08]}],
+                           [text("Name", [0, 0.5], [12, 0], [300, 40], font=24, align="MiddleLeft", pivot=[0, 0.5]),
+                            text("Score", [1, 0.5], [-12, 0], [190, 40], font=24, align="MiddleRight", pivot=[1, 0.5])],
+                           layer=UI_LAYER))
+    pause_screen = obj(ids, "PauseScreen", [canvas_rect([0.5, 0.5], [0, 0], [1280, 720]),
+                                             {"type": "UI.Image", "color": [0, 0, 0, 0.65]}],
+                       [text("Title", [0.5, 0.5], [0, 220], [600, 60], font=44, text_id=4001)] + results +
+                       [button("Resume", [0.5, 0.5], [-150, -160], [260, 64], "OnPause", text_id=4002),
+                        button("Leave", [0.5, 0.5], [150, -160], [260, 64], "OnLeave", text_id=4004)],
+                       layer=UI_LAYER)
+    final_screen = obj(ids, "FinalScreen", [canvas_rect([0.5, 0.5], [0, 40], [900, 140]),
+                                             {"type": "UI.Image", "color": [0.05, 0.05, 0.1, 0.85]}],
+                       [text("Text", [0.5, 0.5], [0, 0], [860, 120], font=40)], layer=UI_LAYER)
+    root = {"id": root_id, "name": "UIRootMP", "layer": UI_LAYER,
+            "components": [{"type": "UI.Canvas", "sort_order": 15},
+                           {"type": "UIRootControllerMP", "countdown": ref(countdown, "UI.Text"),
+                            "playersPanel": ref(panel), "pauseButton": ref(pause_button, "UI.Button"),
+                            "pauseScreen": ref(pause_screen), "leadingPlayer": ref(leader, "UI.Text"),
+                            "finalScreen": ref(final_screen), "results": [ref(r) for r in results],
+                            "offsetY": 27}],
+            "children": [panel, leader_holder, countdown, pause_button, pause_screen, final_screen]}
+    write("UIRootMP", template(root))
+
+
 if __name__ == "__main__":
     camera_rig()
     camera_anchor()
@@ -242,3 +317,4 @@ if __name__ == "__main__":
     notification_controller("NotificationHigh", 2.0)
     ui_player()
     ui_root()
+    ui_root_mp()

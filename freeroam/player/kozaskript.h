@@ -111,6 +111,8 @@ public:
     void OnDestroying(bool canIncreaseMultiplier);
     void toggle_pause() override { pauza(); }
     void on_destroying(bool can_increase_multiplier) override { OnDestroying(can_increase_multiplier); }
+    bool moving() const override { return hejbeSe; }
+    bool attacking() const override { return attackk; }
     void PridatScoreDomy(int score);
     void vypniDolniLabel();   // delayed call by name: the bottom strip starts to slide away
     void vypniDolniLabel2();  // delayed call by name, 1 s later: the strip is gone and the combo is banked

@@ -99,13 +99,22 @@ bool finite_transform(const Transform& t) {
            std::isfinite(r.z) && std::isfinite(r.w);
 }
 
-void gather(Soup& soup, float cos_slope) {
+using Finished = std::vector<std::pair<std::string, std::shared_ptr<BakedNavMesh>>>;
+
+// The soup to rasterise, and the loaded scenes' finished baked meshes (taken instead of building when
+// one was made from this very soup).
+void gather(Soup& soup, float cos_slope, Finished& finished) {
     std::set<const Scene*> baked;
     for (Scene* s : scenes::loaded()) {
         if (!s || s->name.empty()) continue;
         std::string path = "NavMeshes/" + s->name;
         if (!Resources::exists(path)) continue;
-        if (auto b = Resources::load<BakedNavMesh>(path)) {
+        auto b = Resources::load<BakedNavMesh>(path);
+        if (!b) {
+            log::warning("navigation: the baked mesh '" + path + "' does not read; building the mesh");
+        } else if (b->finished) {
+            finished.emplace_back(path, b);
+        } else {
             soup.add_geometry(b->geometry, nullptr, true, cos_slope);
             baked.insert(s);
         }
@@ -121,6 +130,88 @@ void gather(Soup& soup, float cos_slope) {
         if (surf->mesh) soup.add_geometry(*surf->mesh, &t, surf->walkable, cos_slope);
         else soup.add_box(t, surf->center, surf->size, surf->walkable, cos_slope);
     }
+}
+
+// Bumped whenever the build itself changes (its steps or parameters), so meshes baked by an older
+// build read as made from other input.
+constexpr uint64_t kBuildVersion = 1;
+
+// FNV-1a over the build's version, its settings and the soup. Coordinates count to a tenth of a
+// millimetre, so the last bit of a transform's arithmetic does not make a baked mesh look stale.
+struct Fingerprint {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 0x100000001b3ull;
+        }
+    }
+    void add_float(float f) { add(static_cast<uint64_t>(std::llround(static_cast<double>(f) * 10000.0))); }
+    std::string hex() const {
+        static const char* digits = "0123456789abcdef";
+        std::string out(16, '0');
+        for (int i = 0; i < 16; ++i) out[15 - i] = digits[(h >> (4 * i)) & 0xf];
+        return out;
+    }
+};
+
+std::string fingerprint(const Soup& soup, const NavBuildSettings& s) {
+    Fingerprint f;
+    f.add(kBuildVersion);
+    for (float v : {s.agent_radius, s.agent_height, s.max_climb, s.max_slope, s.cell_size, s.cell_height})
+        f.add_float(v);
+    f.add(soup.verts.size());
+    for (float v : soup.verts) f.add_float(v);
+    f.add(soup.tris.size());
+    for (int i : soup.tris) f.add(static_cast<uint64_t>(i));
+    for (unsigned char a : soup.areas) f.add(a);
+    return f.hex();
+}
+
+// Makes the Detour mesh and its query object from finished mesh data.
+bool make_detour(const NavMeshData& d) {
+    World& w = world();
+    auto fail = [](const char* step) {
+        log::error(std::string("navigation: mesh build failed at ") + step);
+        return false;
+    };
+    dtNavMeshCreateParams p{};
+    p.verts = d.verts.data();
+    p.vertCount = static_cast<int>(d.verts.size() / 3);
+    p.polys = d.polys.data();
+    p.polyAreas = d.areas.data();
+    p.polyFlags = d.flags.data();
+    p.polyCount = d.polygon_count();
+    p.nvp = d.nvp;
+    p.detailMeshes = d.detail_meshes.data();
+    p.detailVerts = d.detail_verts.data();
+    p.detailVertsCount = static_cast<int>(d.detail_verts.size() / 3);
+    p.detailTris = d.detail_tris.data();
+    p.detailTriCount = static_cast<int>(d.detail_tris.size() / 4);
+    p.walkableHeight = d.walkable_height;
+    p.walkableRadius = d.walkable_radius;
+    p.walkableClimb = d.walkable_climb;
+    rcVcopy(p.bmin, d.bmin);
+    rcVcopy(p.bmax, d.bmax);
+    p.cs = d.cs;
+    p.ch = d.ch;
+    p.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&p, &data, &size)) return fail("detour data");
+    w.mesh = dtAllocNavMesh();
+    if (!w.mesh || dtStatusFailed(w.mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        free_mesh();
+        return fail("detour mesh");
+    }
+    w.query = dtAllocNavMeshQuery();
+    if (!w.query || dtStatusFailed(w.query->init(w.mesh, 4096))) {
+        free_mesh();
+        return fail("detour query");
+    }
+    return true;
 }
 
 // Owns the Recast intermediates so every exit path frees them.
@@ -140,36 +231,39 @@ struct Intermediates {
 };
 
 }  // namespace
-}  // namespace nav
 
-// ---------------------------------------------------------------------------------------------
-
-namespace navigation {
-
-NavBuildSettings& settings() { return nav::world().settings; }
-bool has_mesh() { return nav::ensure_mesh(); }
-void mark_dirty() { nav::world().dirty = true; }
-
-int polygon_count() {
-    if (!nav::ensure_mesh()) return 0;
-    const dtNavMesh* m = nav::world().mesh;
-    int n = 0;
-    for (int i = 0; i < m->getMaxTiles(); ++i)
-        if (const dtMeshTile* t = m->getTile(i); t && t->header) n += t->header->polyCount;
-    return n;
-}
-
-bool build() {
-    using namespace nav;
+bool build_mesh(bool take_baked) {
     World& w = world();
     w.dirty = false;
     free_mesh();
     ++w.generation;
+    w.data = NavMeshData{};
+    w.source.clear();
+    w.origin.clear();
 
     const NavBuildSettings& s = w.settings;
     const float cos_slope = std::cos(mathf::clamp(s.max_slope, 0.0f, 89.0f) * kDeg2Rad);
     Soup soup;
-    gather(soup, cos_slope);
+    Finished finished;
+    gather(soup, cos_slope, finished);
+    const std::string source = fingerprint(soup, s);
+    if (take_baked) {
+        for (auto& [path, baked] : finished) {
+            if (baked->source != source) {
+                log::warning("navigation: the baked mesh '" + path +
+                             "' was made from other surfaces or settings; building the mesh");
+                continue;
+            }
+            if (!make_detour(baked->mesh)) {
+                log::warning("navigation: the baked mesh '" + path + "' gives no mesh; building the mesh");
+                continue;
+            }
+            w.data = baked->mesh;
+            w.source = source;
+            w.origin = path;
+            return true;
+        }
+    }
     if (soup.tris.empty()) return false;
 
     Vec3 ext = soup.bmax - soup.bmin;
@@ -233,44 +327,58 @@ bool build() {
     }
     for (int i = 0; i < im.pmesh->npolys; ++i) im.pmesh->flags[i] = 1;
 
-    dtNavMeshCreateParams p{};
-    p.verts = im.pmesh->verts;
-    p.vertCount = im.pmesh->nverts;
-    p.polys = im.pmesh->polys;
-    p.polyAreas = im.pmesh->areas;
-    p.polyFlags = im.pmesh->flags;
-    p.polyCount = im.pmesh->npolys;
-    p.nvp = im.pmesh->nvp;
-    p.detailMeshes = im.dmesh->meshes;
-    p.detailVerts = im.dmesh->verts;
-    p.detailVertsCount = im.dmesh->nverts;
-    p.detailTris = im.dmesh->tris;
-    p.detailTriCount = im.dmesh->ntris;
-    p.walkableHeight = s.agent_height;
-    p.walkableRadius = s.agent_radius;
-    p.walkableClimb = s.max_climb;
-    rcVcopy(p.bmin, im.pmesh->bmin);
-    rcVcopy(p.bmax, im.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return fail("detour data");
-    w.mesh = dtAllocNavMesh();
-    if (!w.mesh || dtStatusFailed(w.mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        free_mesh();
-        return fail("detour mesh");
-    }
-    w.query = dtAllocNavMeshQuery();
-    if (!w.query || dtStatusFailed(w.query->init(w.mesh, 4096))) {
-        free_mesh();
-        return fail("detour query");
-    }
+    // The finished mesh, kept as plain arrays: what Detour is made from, and what a bake writes.
+    const rcPolyMesh& pm = *im.pmesh;
+    const rcPolyMeshDetail& dm = *im.dmesh;
+    NavMeshData d;
+    d.cs = cfg.cs;
+    d.ch = cfg.ch;
+    rcVcopy(d.bmin, pm.bmin);
+    rcVcopy(d.bmax, pm.bmax);
+    d.nvp = pm.nvp;
+    d.walkable_height = s.agent_height;
+    d.walkable_radius = s.agent_radius;
+    d.walkable_climb = s.max_climb;
+    d.verts.assign(pm.verts, pm.verts + pm.nverts * 3);
+    d.polys.assign(pm.polys, pm.polys + pm.npolys * pm.nvp * 2);
+    d.areas.assign(pm.areas, pm.areas + pm.npolys);
+    d.flags.assign(pm.flags, pm.flags + pm.npolys);
+    d.detail_meshes.assign(dm.meshes, dm.meshes + dm.nmeshes * 4);
+    d.detail_verts.assign(dm.verts, dm.verts + dm.nverts * 3);
+    d.detail_tris.assign(dm.tris, dm.tris + dm.ntris * 4);
+    if (!make_detour(d)) return false;
+    w.data = std::move(d);
+    w.source = source;
+    w.origin = "built";
     return true;
 }
+
+}  // namespace nav
+
+// ---------------------------------------------------------------------------------------------
+
+namespace navigation {
+
+NavBuildSettings& settings() { return nav::world().settings; }
+bool has_mesh() { return nav::ensure_mesh(); }
+void mark_dirty() { nav::world().dirty = true; }
+
+int polygon_count() {
+    if (!nav::ensure_mesh()) return 0;
+    const dtNavMesh* m = nav::world().mesh;
+    int n = 0;
+    for (int i = 0; i < m->getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m->getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+const std::string& mesh_origin() {
+    nav::ensure_mesh();
+    return nav::world().origin;
+}
+
+bool build() { return nav::build_mesh(true); }
+bool build_from_surfaces() { return nav::build_mesh(false); }
 
 std::optional<Vec3> sample_position(Vec3 point, float max_distance) {
     if (!point.is_finite() || !std::isfinite(max_distance) || max_distance < 0) {
@@ -323,6 +431,98 @@ bool read_geometry(const json& j, NavGeometry& g, const std::string& path) {
     }
     return true;
 }
+
+// The finished form. Every count and index is checked here, because Detour trusts them.
+bool read_finished(const json& j, BakedNavMesh& b, const std::string& path) {
+    auto bad = [&](const std::string& what) {
+        log::error("navigation: baked mesh '" + path + "': " + what);
+        return false;
+    };
+    auto number = [&](const char* key, float& out) {
+        if (!j.contains(key) || !j[key].is_number()) return false;
+        double v = j[key].get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
+        out = static_cast<float>(v);
+        return true;
+    };
+    auto floats = [&](const char* key, std::vector<float>& out) {
+        if (!j.contains(key) || !j[key].is_array()) return false;
+        out.clear();
+        out.reserve(j[key].size());
+        for (auto& e : j[key]) {
+            if (!e.is_number()) return false;
+            double v = e.get<double>();
+            if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
+            out.push_back(static_cast<float>(v));
+        }
+        return true;
+    };
+    auto ints = [&](const char* key, auto& out, unsigned long long max) {
+        if (!j.contains(key) || !j[key].is_array()) return false;
+        out.clear();
+        out.reserve(j[key].size());
+        for (auto& e : j[key]) {
+            if (!e.is_number_unsigned() && !(e.is_number_integer() && e.get<long long>() >= 0)) return false;
+            unsigned long long v = e.get<unsigned long long>();
+            if (v > max) return false;
+            out.push_back(static_cast<typename std::decay_t<decltype(out)>::value_type>(v));
+        }
+        return true;
+    };
+    if (!j.contains("source") || !j["source"].is_string()) return bad("no \"source\" text");
+    b.source = j["source"].get<std::string>();
+    NavMeshData& d = b.mesh;
+    std::vector<float> box, walkable;
+    if (!number("cs", d.cs) || !number("ch", d.ch) || d.cs <= 0 || d.ch <= 0) return bad("bad cell sizes");
+    if (!floats("bmin", box) || box.size() != 3) return bad("bad \"bmin\"");
+    std::copy(box.begin(), box.end(), d.bmin);
+    if (!floats("bmax", box) || box.size() != 3) return bad("bad \"bmax\"");
+    std::copy(box.begin(), box.end(), d.bmax);
+    if (!floats("walkable", walkable) || walkable.size() != 3) return bad("bad \"walkable\"");
+    d.walkable_height = walkable[0];
+    d.walkable_radius = walkable[1];
+    d.walkable_climb = walkable[2];
+    if (!j.contains("nvp") || !j["nvp"].is_number_integer()) return bad("no \"nvp\"");
+    d.nvp = j["nvp"].get<int>();
+    if (d.nvp < 3 || d.nvp > DT_VERTS_PER_POLYGON) return bad("\"nvp\" out of range");
+    if (!ints("verts", d.verts, 0xffff) || d.verts.empty() || d.verts.size() % 3 || d.verts.size() / 3 >= 0xffff)
+        return bad("bad \"verts\"");
+    if (!ints("polys", d.polys, 0xffff) || d.polys.empty() || d.polys.size() % (2 * d.nvp))
+        return bad("bad \"polys\"");
+    const size_t npolys = d.polys.size() / (2 * d.nvp), nverts = d.verts.size() / 3;
+    if (!ints("areas", d.areas, DT_MAX_AREAS - 1) || d.areas.size() != npolys) return bad("bad \"areas\"");
+    if (!ints("flags", d.flags, 0xffff) || d.flags.size() != npolys) return bad("bad \"flags\"");
+    if (!ints("detail_meshes", d.detail_meshes, 0xffffffffull) || d.detail_meshes.size() != npolys * 4)
+        return bad("bad \"detail_meshes\"");
+    if (!floats("detail_verts", d.detail_verts) || d.detail_verts.size() % 3) return bad("bad \"detail_verts\"");
+    if (!ints("detail_tris", d.detail_tris, 0xff) || d.detail_tris.size() % 4) return bad("bad \"detail_tris\"");
+    const size_t ndverts = d.detail_verts.size() / 3, ndtris = d.detail_tris.size() / 4;
+    for (size_t p = 0; p < npolys; ++p) {
+        const uint16_t* poly = &d.polys[p * 2 * d.nvp];
+        size_t nv = 0;
+        for (int k = 0; k < d.nvp; ++k) {
+            if (poly[k] == 0xffff) break;  // unused slots follow the used ones
+            if (poly[k] >= nverts) return bad("a polygon's vertex is out of range");
+            ++nv;
+        }
+        if (nv < 3) return bad("a polygon has fewer than three vertices");
+        for (size_t k = nv; k < static_cast<size_t>(d.nvp); ++k)
+            if (poly[k] != 0xffff) return bad("a polygon's vertex follows an unused slot");
+        for (size_t k = 0; k < nv; ++k) {
+            uint16_t n = poly[d.nvp + k];
+            // 0xffff: no neighbour; 0x8000 and a side: the tile's border; else another polygon.
+            if (n != 0xffff && !(n & 0x8000) && n >= npolys) return bad("a polygon's neighbour is out of range");
+        }
+        const uint32_t* m = &d.detail_meshes[p * 4];
+        if (m[1] < nv || static_cast<unsigned long long>(m[0]) + m[1] > ndverts ||
+            static_cast<unsigned long long>(m[2]) + m[3] > ndtris || m[1] > 255)
+            return bad("a polygon's detail mesh is out of range");
+        for (uint32_t t = m[2]; t < m[2] + m[3]; ++t)
+            for (int k = 0; k < 3; ++k)
+                if (d.detail_tris[t * 4 + k] >= m[1]) return bad("a detail triangle's vertex is out of range");
+    }
+    return true;
+}
 }  // namespace
 
 std::shared_ptr<NavGeometry> NavGeometry::load_resource(const ResourceFile& f) {
@@ -334,10 +534,53 @@ std::shared_ptr<NavGeometry> NavGeometry::load_resource(const ResourceFile& f) {
 
 std::shared_ptr<BakedNavMesh> BakedNavMesh::load_resource(const ResourceFile& f) {
     if (!f.json) return nullptr;
+    const json& j = *static_cast<const json*>(f.json);
     auto b = std::make_shared<BakedNavMesh>();
-    if (!read_geometry(*static_cast<const json*>(f.json), b->geometry, f.path)) return nullptr;
+    if (j.is_object() && j.contains("polys")) {
+        b->finished = true;
+        if (!read_finished(j, *b, f.path)) return nullptr;
+        return b;
+    }
+    if (!read_geometry(j, b->geometry, f.path)) return nullptr;
     return b;
 }
+
+namespace navigation {
+
+std::string baked_mesh_text() {
+    if (!nav::ensure_mesh()) return {};
+    const nav::World& w = nav::world();
+    const NavMeshData& d = w.data;
+    auto floats = [](const float* f, size_t n) {
+        json a = json::array();
+        for (size_t i = 0; i < n; ++i) a.push_back(static_cast<double>(f[i]));  // reads back to the same float
+        return a.dump();
+    };
+    auto ints = [](const auto& v) {
+        json a = json::array();
+        for (auto x : v) a.push_back(static_cast<unsigned long long>(x));
+        return a.dump();
+    };
+    const float walkable[3] = {d.walkable_height, d.walkable_radius, d.walkable_climb};
+    std::string out = "{\"kind\": \"navmesh\",\n";
+    out += "\"source\": " + json(w.source).dump() + ",\n";
+    out += "\"cs\": " + json(static_cast<double>(d.cs)).dump() + ",\n";
+    out += "\"ch\": " + json(static_cast<double>(d.ch)).dump() + ",\n";
+    out += "\"bmin\": " + floats(d.bmin, 3) + ",\n";
+    out += "\"bmax\": " + floats(d.bmax, 3) + ",\n";
+    out += "\"nvp\": " + std::to_string(d.nvp) + ",\n";
+    out += "\"walkable\": " + floats(walkable, 3) + ",\n";
+    out += "\"verts\": " + ints(d.verts) + ",\n";
+    out += "\"polys\": " + ints(d.polys) + ",\n";
+    out += "\"areas\": " + ints(d.areas) + ",\n";
+    out += "\"flags\": " + ints(d.flags) + ",\n";
+    out += "\"detail_meshes\": " + ints(d.detail_meshes) + ",\n";
+    out += "\"detail_verts\": " + floats(d.detail_verts.data(), d.detail_verts.size()) + ",\n";
+    out += "\"detail_tris\": " + ints(d.detail_tris) + "}\n";
+    return out;
+}
+
+}  // namespace navigation
 
 // ---------------------------------------------------------------------------------------------
 // Surfaces

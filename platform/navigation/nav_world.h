@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/navigation.h"
@@ -17,6 +18,9 @@ struct World {
     bool dirty = true;
     uint32_t generation = 0;  // bumped on every build: agents re-locate when theirs is older
     NavBuildSettings settings;
+    NavMeshData data;     // what the current mesh was made from (kept for baking)
+    std::string source;   // fingerprint of the surfaces and settings of the last build
+    std::string origin;   // see navigation::mesh_origin
     std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in the order they were enabled
 };
 

@@ -25,7 +25,49 @@ void warn_once(bool& flag, const std::string& text) {
 int ColliderProxy::layer() const { return collider->game_object().layer(); }
 int BodyProxy::layer() const { return rb->game_object().layer(); }
 
+namespace {
+// Unchanged since the last dispatch: pose and shape as then (Bullet counts every change of its pose or
+// shape in the revision), and not a body the solver moves (those are compared in full each step).
+bool unchanged(const btCollisionObject* o) {
+    const auto* owner = static_cast<const Owner*>(o->getUserPointer());
+    if (!owner || owner->seen_revision != o->getUpdateRevisionInternal()) return false;
+    if (const btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject() && rb->isActive())
+        return false;
+    return owner->seen_pose == o->getWorldTransform();
+}
+
+void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto& self = static_cast<Dispatcher&>(d);
+    // A pair with an algorithm went through a dispatch before, whose snapshot unchanged() reads.
+    if (Dispatcher::skip_unchanged && pair.m_algorithm && unchanged(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+        unchanged(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+        ++self.skipped;
+        return;
+    }
+    ++self.tested;
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+}  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(near_callback); }
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+    tested = skipped = 0;
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    if (!world) return;
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        if (auto* owner = static_cast<Owner*>(o->getUserPointer())) {
+            owner->seen_revision = o->getUpdateRevisionInternal();
+            owner->seen_pose = o->getWorldTransform();
+        }
+    }
+}
+
 World::World() {
+    dispatcher.world = &world;
     world.setGravity(bt(g_gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders update their boxes themselves when they move.
@@ -983,6 +1025,8 @@ void sync_transforms() {
 
 void simulate(float dt) { phys::step(dt); }
 
+void set_skip_unchanged_pairs(bool on) { phys::Dispatcher::skip_unchanged = on; }
+
 Stats stats() {
     Stats s;
     phys::World* w = phys::world();
@@ -990,6 +1034,8 @@ Stats stats() {
     s.colliders = int(w->colliders.size());
     s.bodies = int(w->bodies.size());
     s.contact_events = w->last_events;
+    s.pairs_tested = w->dispatcher.tested;
+    s.pairs_skipped = w->dispatcher.skipped;
     for (auto& [k, j] : w->joints) s.joints += j->constraint != nullptr;
     w->pairs.for_each([&](const phys::PairKey&, const phys::PairState& p) { (p.trigger ? s.trigger_pairs : s.collision_pairs)++; });
     return s;

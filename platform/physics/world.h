@@ -40,6 +40,9 @@ struct BodyProxy;
 struct Owner {
     enum Kind : uint8_t { Collider, Body } owner_kind;
     explicit Owner(Kind k) : owner_kind(k) {}
+    // The Bullet object as the last narrowphase saw it (see Dispatcher).
+    int seen_revision = -1;
+    btTransform seen_pose;
 };
 
 // One per enabled collider.
@@ -159,11 +162,25 @@ struct ContactBuffers {
     std::vector<Ref<Component>> receivers;
 };
 
+// Bullet's dispatcher, skipping the narrowphase of a pair in which neither side changed since the
+// last dispatch (same pose, same shape, and not a body the solver moves): its manifold already holds
+// what the narrowphase would find again. Idle props resting on the ground cost nothing this way; a
+// side that moves is tested again in the very step it moved.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* c);
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+    btCollisionWorld* world = nullptr;
+    int tested = 0, skipped = 0;  // pairs of the last dispatch
+    static inline bool skip_unchanged = true;
+};
+
 struct World {
     World();
     ~World();
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -107,14 +107,25 @@ struct Binding {
     std::vector<std::string> folders{""};
     std::vector<std::string> delivered;
 
+    static void collect_receivers(const RoomView& v, GameObject& g, std::vector<Component*>& out) {
+        for (auto& c : g.components())
+            if (c->type()) out.push_back(c.get());
+        for (Transform* child : g.transform().children()) {
+            GameObject& cg = child->game_object();
+            if (RoomView* own = cg.get_component<RoomView>(); own && own != &v) continue;
+            collect_receivers(v, cg, out);
+        }
+    }
+
     void deliver_call(RoomView& v, const std::string& method, const Args& args, PlayerRef sender) {
         MessageInfo i = info(sender, &v);
         if (delivered.size() >= 256) delivered.erase(delivered.begin());
         delivered.push_back(method);
         Ref<RoomView> keep(&v);
+        // Every component of the networked object: on the view's own object and on the children
+        // whose nearest view is this one (a creature's body beside its session controller).
         std::vector<Component*> comps;
-        for (auto& c : v.game_object().components())
-            if (c->type()) comps.push_back(c.get());
+        collect_receivers(v, v.game_object(), comps);
         for (Component* c : comps) {
             if (!keep) break;
             call_on(*c, method, args, i);

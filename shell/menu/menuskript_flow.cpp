@@ -197,7 +197,7 @@ void menuskript::Connect() {
     room.set_message_queue_running(true);
     if (room.never_connected()) room.connect(kGameVersion);
     room.set_nickname(shell::keys::player_name.get());
-    lobby.set_rooms(game_object(), room.room_list());
+    lobby.take_room_list(game_object());
 }
 
 void menuskript::BackMP() {

@@ -18,7 +18,7 @@ public:
     virtual void set_play(eng::GameObject& menu, bool on) = 0;                   // the lobby's "play2"
     virtual void set_shown(eng::GameObject& menu, bool on) = 0;                  // the lobby's "show"
     virtual void choose_map(eng::GameObject& menu, int index) = 0;               // "indexCheckboxu"
-    virtual void set_rooms(eng::GameObject& menu, std::vector<std::string> rooms) = 0;  // "allRooms"
+    virtual void take_room_list(eng::GameObject& menu) = 0;  // "allRooms" := the room service's list now
     virtual eng::GameObject* player_name_window() const = 0;  // shown, then waited for until hidden
     virtual void on_left_room() = 0;                           // tells the table lobby the room was left
 };

@@ -38,7 +38,7 @@ public:
     void set_play(eng::GameObject&, bool) override {}
     void set_shown(eng::GameObject&, bool) override {}
     void choose_map(eng::GameObject&, int) override {}
-    void set_rooms(eng::GameObject&, std::vector<std::string>) override {}
+    void take_room_list(eng::GameObject&) override {}
     eng::GameObject* player_name_window() const override { return nullptr; }
     void on_left_room() override {}
 };

@@ -82,7 +82,7 @@ TEST(BattleDemo, PlaysTwoLevelsAndPrintsTheStoredKeys) {
     EXPECT_NE(r.out.find("demo finished: every check held"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("level reached: 2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("__level = 2"), std::string::npos) << r.out;
-    EXPECT_TRUE(fs::exists(dir / "battle-victory.png"));
+    EXPECT_TRUE(fs::exists(dir / "demo-battle" / "battle-victory.png"));  // the demo plays in its own folder
     fs::remove_all(dir);
 }
 

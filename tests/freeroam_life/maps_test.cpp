@@ -68,7 +68,15 @@ TEST_P(MapsTest, LoadsCleanAndHoldsTheWorld) {
     for (GameObject* g : all_objects(true))
         if (g->compare_tag("Room")) room = g;
     ASSERT_TRUE(room) << map;
-    EXPECT_FALSE(room->active_self());
+    // The match controller sits among the online objects, which single-player play switches off.
+    EXPECT_FALSE(room->active_in_hierarchy()) << map;
+    EXPECT_TRUE(room->get_component("RoomMultiplayerMenu")) << map;
+    EXPECT_TRUE(room->get_component("RoomView")) << map;
+    // Every building and car is a networked scene object.
+    for (GameObject* g : all_objects(true))
+        if (g->get_component("Destrukce_domu") || g->get_component("explozeAuta")) {
+            EXPECT_TRUE(g->get_component("RoomView")) << map << ": " << g->name();
+        }
 }
 
 std::vector<std::string> maps() {

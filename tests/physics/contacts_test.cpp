@@ -84,6 +84,7 @@ struct ContactsTest : ::testing::Test {
         g_order = &order;
     }
     void TearDown() override {
+        physics::set_skip_unchanged_pairs(true);
         g_order = nullptr;
         Engine::reset();
         log::set_echo(true);
@@ -218,6 +219,88 @@ TEST_F(ContactsTest, ASteadyFrameAllocatesNothing) {
     EXPECT_GT(physics::stats().trigger_pairs, 0);
     EXPECT_GT(physics::stats().collision_pairs, 0);
     EXPECT_GT(physics::stats().contact_events, 0);  // the crates' stays were raised meanwhile
+}
+
+// Idle props lying on the ground: once settled, their pairs are left as they were (they still raise
+// their stays), and a prop that moves is tested again in the very step it moves.
+TEST_F(ContactsTest, IdlePairsAreLeftAsTheyWereUntilOneSideMoves) {
+    box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), false);
+    std::vector<GameObject*> props;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& prop = cart("Prop " + std::to_string(i), Vec3(float(i * 3 - 9), 0.5f, 5));
+        auto* t = prop.add_component<BoxCollider>();
+        t->set_size(Vec3(1.2f, 1.2f, 1.2f));
+        t->set_is_trigger(true);
+        props.push_back(&prop);
+    }
+    props[2]->add_component<Listener>();
+    frames(3);
+    const physics::Stats idle = physics::stats();
+    EXPECT_GE(idle.pairs_skipped, 6);  // each prop's trigger on the ground, at least
+    EXPECT_EQ(idle.pairs_tested, 0);
+    EXPECT_EQ(idle.trigger_pairs, 6);
+    ASSERT_EQ(order.size(), 3u);  // enter, then a stay each step although nothing was tested
+    EXPECT_EQ(order[0], "Prop 2 enter Ground");
+    EXPECT_EQ(order[2], "Prop 2 stay Ground");
+
+    // Lifted clear of the ground: tested in that step, and it leaves.
+    order.clear();
+    props[2]->transform().set_position(Vec3(-3, 5, 5));
+    Engine::step(kFrame);
+    EXPECT_GT(physics::stats().pairs_tested, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"Prop 2 exit Ground"}));
+    // Put back: it enters again in the step it lands.
+    props[2]->transform().set_position(Vec3(-3, 0.5f, 5));
+    Engine::step(kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"Prop 2 exit Ground", "Prop 2 enter Ground"}));
+    EXPECT_EQ(physics::stats().trigger_pairs, 6);
+}
+
+// Leaving unchanged pairs as they were gives the very same steps as testing every pair every step:
+// bodies falling among idle props and a moving cart end where they end, with the same events.
+TEST_F(ContactsTest, LeavingUnchangedPairsGivesTheSameSteps) {
+    auto run = [&](bool skip) {
+        physics::set_skip_unchanged_pairs(skip);
+        Engine::reset();
+        order.clear();
+        box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), false).add_component<Listener>();
+        for (int i = 0; i < 5; ++i) {
+            GameObject& prop = cart("Prop " + std::to_string(i), Vec3(float(i * 3 - 6), 0.5f, 0));
+            auto* t = prop.add_component<BoxCollider>();
+            t->set_size(Vec3(1.4f, 1.4f, 1.4f));
+            t->set_is_trigger(true);
+            prop.add_component<Listener>();
+        }
+        std::vector<GameObject*> crates;
+        for (int i = 0; i < 5; ++i) {
+            GameObject& crate = box("Crate " + std::to_string(i), Vec3(float(i * 3 - 6) + 0.3f, 3.0f + i, 0.2f),
+                                    Vec3(1, 1, 1), false);
+            crate.add_component<Rigidbody>();
+            crate.add_component<Listener>();
+            crates.push_back(&crate);
+        }
+        GameObject& mover = cart("Mover", Vec3(-12, 0.5f, 0));
+        mover.add_component<Listener>();
+        std::vector<Vec3> poses;
+        int skipped = 0;
+        for (int f = 0; f < 300; ++f) {
+            if (f >= 100 && f < 200) mover.transform().set_position(Vec3(-12 + (f - 100) * 0.24f, 0.5f, 0));
+            Engine::step(kFrame);
+            skipped += physics::stats().pairs_skipped;
+        }
+        EXPECT_EQ(skipped > 0, skip);
+        for (GameObject* c : crates) {
+            poses.push_back(c->transform().position());
+            Quat q = c->transform().rotation();
+            poses.push_back(Vec3(q.x, q.y, q.z));
+        }
+        return std::make_pair(order, poses);
+    };
+    auto tested = run(false);
+    auto skipped = run(true);
+    EXPECT_GT(tested.first.size(), 100u);
+    EXPECT_EQ(skipped.first, tested.first);
+    EXPECT_EQ(skipped.second, tested.second);  // exactly: the same floating-point steps
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(Controller, OnlineMapBuildsNoCreatureAndHidesTheSinglePlayerPanelsAtTheEn
     EXPECT_TRUE(gc.IsLevel());
     EXPECT_EQ(gc.Player(), nullptr);
     EXPECT_EQ(eng::input::cursor_lock(), eng::input::CursorLock::None);
-    EXPECT_TRUE(eng::log::contains("UIRootMP"));  // the online HUD root's template is not there yet
+    EXPECT_NE(sp.GetOnlineHud(), nullptr);  // the online HUD root is built instead of a creature
 
     ASSERT_TRUE(sp.uiRootController);
     ASSERT_FALSE(sp.uiRootController->singleplayerUIPanels.empty());

@@ -5,31 +5,14 @@
 #include "platform/input.h"
 #include "shell/services.h"
 #include "shell/services/adverts.h"
-#include "shell/services/rooms.h"
+#include "multiplayer/lobby.h"
+#include "multiplayer/wire.h"
+#include "platform/room.h"
 
 using namespace menu_test;
 using eng::prefs::get_int;
 
 namespace {
-
-// A room service that has never connected and writes down what the menu asks of it.
-struct RecordingRooms final : shell::Rooms {
-    std::vector<std::string> versions, nicknames;
-    bool connected() const override { return false; }
-    bool never_connected() const override { return true; }
-    void set_automatic_scene_sync(bool) override {}
-    void set_message_queue_running(bool) override {}
-    void connect(std::string_view v) override { versions.emplace_back(v); }
-    void set_nickname(std::string_view n) override { nicknames.emplace_back(n); }
-    void leave_room() override {}
-    void disconnect() override {}
-    std::vector<std::string> room_list() const override { return {}; }
-    eng::GameObject* local_creature() const override { return nullptr; }
-    bool owns_view(const eng::GameObject&) const override { return false; }
-    void destroy_food(eng::GameObject&) override {}
-    void call_all_buffered(eng::Component&, std::string_view) override {}
-    bool set_player_property(std::string_view, std::string_view) override { return false; }
-};
 
 struct CountingAdverts final : shell::Adverts {
     int interstitials = 0;
@@ -51,18 +34,16 @@ struct Swap {
     }
 };
 
+// The menu's online entry runs against the room service of the game, on the in-process server.
 struct FlowTest : MenuTest {
-    RecordingRooms rooms;
     CountingAdverts ads;
-    Swap<shell::Rooms> rooms_swap;
     Swap<shell::Adverts> ads_swap;
     void SetUp() override {
         MenuTest::SetUp();
-        rooms_swap.in(rooms);
+        room::use_local_server(multiplayer::server_settings());
         ads_swap.in(ads);
     }
     void TearDown() override {
-        rooms_swap.out();
         ads_swap.out();
         eng::device::set_development_build(false);
         MenuTest::TearDown();
@@ -84,11 +65,15 @@ TEST_F(FlowTest, OnlineEntryConnectsAsVersionZeroNineAndGivesThirtyEightSeconds)
     menuskript* m = load();
     ASSERT_NE(m, nullptr);
     EXPECT_FLOAT_EQ(m->cas2, 30);  // before connecting
+    EXPECT_EQ(room::state(), room::State::NeverConnected);
     connect(m);
     EXPECT_TRUE(m->odpocet);
     EXPECT_FLOAT_EQ(m->cas2, 38);
-    EXPECT_EQ(rooms.versions, std::vector<std::string>{"0.9"});
-    EXPECT_EQ(rooms.nicknames, std::vector<std::string>{"Rexy"});
+    EXPECT_EQ(room::game_version(), "0.9");
+    EXPECT_EQ(room::nickname(), "Rexy");
+    run(0.2);
+    EXPECT_TRUE(room::connected());
+    EXPECT_EQ(room::count_of_players(), 1);  // the server counts this client
     // The last tick lies far back: the first comes at once, then one each time more than a second
     // has passed, so the 38th lands a little over 37 s after connecting.
     run(10.5);
@@ -98,6 +83,55 @@ TEST_F(FlowTest, OnlineEntryConnectsAsVersionZeroNineAndGivesThirtyEightSeconds)
     EXPECT_FLOAT_EQ(m->cas2, 1);
     run(0.8);
     EXPECT_FALSE(m->odpocet);
+    EXPECT_TRUE(active("/MenuUI/Selection/Browse"));
+    // Running out leaves the service: the table lobby is told, the client disconnects.
+    run(0.2);
+    EXPECT_EQ(room::state(), room::State::Disconnected);
+    EXPECT_EQ(eng::find_object_of_type<connexion>(true)->left_room, 1);
+}
+
+// Going back from inside a room tells the table lobby, leaves the room and disconnects; the lobby
+// stops (so it does not connect again) and its window is hidden. Without a connection going back
+// only resets the panels.
+TEST_F(FlowTest, BackLeavesTheRoomAndTheServiceAndStopsTheLobby) {
+    room::Client ann{[] { return eng::Time::unscaled_time(); }};
+    ann.set_transport([] { return room::local_network()->connect(); });
+    ann.set_nickname("Ann");
+    std::vector<room::ClientEvent> seen;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            eng::Engine::step(kFrame);
+            ann.poll();
+            while (ann.next(seen)) {}
+        }
+    };
+    menuskript* m = load();
+    ASSERT_NE(m, nullptr);
+    ann.connect("0.9");
+    frames(10);
+    ann.create_room("Ann's", multiplayer::city_room_options("Hra 2"));
+    frames(10);
+    connect(m);
+    frames(20);
+    ASSERT_TRUE(room::join_room("Ann's"));
+    frames(20);
+    ASSERT_TRUE(room::in_room());
+    ASSERT_EQ(room::local_server()->rooms().at(0).players.size(), 2u);
+    auto* lobby = m->game_object().get_component<WorkerMenu>();
+    m->BackMP();
+    frames(20);
+    EXPECT_EQ(eng::find_object_of_type<connexion>(true)->left_room, 1);
+    EXPECT_EQ(room::local_server()->rooms().at(0).players.size(), 1u);
+    EXPECT_EQ(room::state(), room::State::Disconnected);
+    EXPECT_FALSE(lobby->play2);
+    EXPECT_FALSE(lobby->show);
+    EXPECT_FALSE(active("/MenuUI/SelectionLobby/Lobby"));
+    EXPECT_TRUE(active("/MenuUI/Selection/Browse"));
+    frames(30);
+    EXPECT_EQ(room::state(), room::State::Disconnected);  // the stopped lobby does not reconnect
+
+    m->BackMP();  // not connected: the panels only
+    EXPECT_EQ(eng::find_object_of_type<connexion>(true)->left_room, 1);
     EXPECT_TRUE(active("/MenuUI/Selection/Browse"));
 }
 
