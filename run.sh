@@ -57,6 +57,8 @@ fuzz_all() {
   return $failed
 }
 
+# The test trees link the game as shared libraries: forty test programs share one copy of it instead of
+# carrying one each (a sanitizer tree drops from 13 GB to 2.3 GB). Benchmarks and fuzzers link statically.
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -64,9 +66,9 @@ build() {  # build DIR [cmake options...]
 }
 
 case "${1:-}" in
-  demo) setup; build build -DDINO_BENCH=OFF; ./build/app/dino demo "${@:2}" ;;
-  test) setup; build build -DDINO_BENCH=OFF; ctest --test-dir build -j "$JOBS" --output-on-failure ;;
-  asan) setup; build build-asan -DDINO_SANITIZE=ON -DDINO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  demo) setup; build build -DDINO_BENCH=OFF -DDINO_SHARED=ON; ./build/app/dino demo "${@:2}" ;;
+  test) setup; build build -DDINO_BENCH=OFF -DDINO_SHARED=ON; ctest --test-dir build -j "$JOBS" --output-on-failure ;;
+  asan) setup; build build-asan -DDINO_SANITIZE=ON -DDINO_SHARED=ON -DDINO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
         ctest --test-dir build-asan -j "$JOBS" --output-on-failure ;;
   bench) setup; build build-bench -DCMAKE_BUILD_TYPE=Release; ./build-bench/bench/dino_bench "${@:2}" ;;
   fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev"; setup

@@ -105,6 +105,14 @@ CommandGroup room_commands_group() {
              if (obj) last_instance() = obj;
              return done(c, obj != nullptr);
          }},
+        // Moves the object this script instantiated last (its owner's copy; the stream takes it along).
+        {"room move", {real("X"), real("Y"), real("Z")},
+         [](const Command& c, const Runner&) -> int {
+             GameObject* obj = last_instance().get();
+             if (!obj) return fail(c, "an object instantiated by this script", "none");
+             obj->transform().set_position({c.values[0].real, c.values[1].real, c.values[2].real});
+             return kOk;
+         }},
         // A call without values on the object this script instantiated last.
         {"room rpc", {word("METHOD"), choice("all|others|master|buffered")},
          [](const Command& c, const Runner&) -> int {
@@ -179,6 +187,22 @@ CommandGroup room_commands_group() {
              expected = "calls " + a[0].text + " " + a[1].text;
              seen = "calls " + (joined.empty() ? std::string("(none)") : joined);
              return compare(joined, a[0].choice, a[1].text);
+         }},
+        // A networked object of a player (by nickname) within a distance of a point, as this client sees it.
+        {"room object", {word("NICK"), choice("near"), real("X"), real("Y"), real("Z"), real("DISTANCE")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             Vec3 p{static_cast<float>(a[2].real), static_cast<float>(a[3].real), static_cast<float>(a[4].real)};
+             expected = "an object of " + a[0].text + " within " + a[5].text + " of (" + a[2].text + ", " + a[3].text +
+                        ", " + a[4].text + ")";
+             seen = "objects:";
+             bool found = false;
+             for (room::RoomView* v : find_objects_of_type<room::RoomView>()) {
+                 if (v->is_scene_object() || room::nick_of(v->owner()) != a[0].text) continue;
+                 Vec3 at = v->transform().position();
+                 seen += " " + v->game_object().name() + " at " + room::to_text(at);
+                 found = found || (at - p).magnitude() <= a[5].real;
+             }
+             return found;
          }},
         // A player's property, by nickname or "local".
         {"player", {word("NICK"), word("KEY"), op(), value()},

@@ -86,6 +86,25 @@ CommandGroup ui_commands_group() {
              seen = t ? "\"" + *t + "\"" : "no text at that path";
              return t && t->find(a[1].text) != std::string::npos;
          }},
+        // The "interactable" switch of the control at a path (a button, toggle, slider ...).
+        {"interactable", {kPath, choice("true|false")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = a[0].text + " interactable " + a[1].text;
+             GameObject* g = find_path(a[0].text);
+             if (!g) {
+                 seen = "no object at that path";
+                 return false;
+             }
+             for (auto& c : g->components()) {
+                 if (!c->type()) continue;
+                 if (const FieldInfo* f = c->type()->field("interactable")) {
+                     seen = f->show(*c);
+                     return seen == a[1].text;
+                 }
+             }
+             seen = "no control at that path";
+             return false;
+         }},
     };
     return g;
 }

@@ -44,6 +44,7 @@ void watch_sessions() {
 }  // namespace
 
 int battle_demo(const RunOptions& opts);
+int puzzle_demo(const RunOptions& opts);
 std::optional<std::vector<Command>> read_battle_script(const RunOptions& o);
 int battle_leg(const RunOptions& o, const std::vector<Command>& cmds, size_t log_from);
 
@@ -66,8 +67,9 @@ static bool use_fresh_demo_folder(RunOptions& o, const char* name) {
 int demo(const RunOptions& opts, const std::string& job) {
     RunOptions o = opts;
     if (job == "battle") return use_fresh_demo_folder(o, "demo-battle") ? battle_demo(o) : kBadInput;
+    if (job == "puzzle") return use_fresh_demo_folder(o, "demo-puzzle") ? puzzle_demo(o) : kBadInput;
     if (!job.empty() && job != "freeroam") {
-        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle or online)\n", job.c_str());
+        std::fprintf(stderr, "dino demo: unknown job \"%s\" (freeroam, battle, puzzle or online)\n", job.c_str());
         return kBadInput;
     }
     if (!use_fresh_demo_folder(o, "demo")) return kBadInput;

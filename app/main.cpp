@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     CLI::App* demo = app.add_subcommand("demo", "boot and play the game through a built-in script");
     add_common(demo);
     std::string job;
-    demo->add_option("job", job, "what to play: freeroam (the default), battle, or online (a room server and two players)");
+    demo->add_option("job", job, "what to play: freeroam (the default), battle, puzzle (the line puzzle), or online (a room server and two players)");
     dino::RoomdOptions rd;
     CLI::App* roomd = app.add_subcommand("roomd", "serve rooms over UDP (anyone reaching the port can join)");
     roomd->add_option("--port", rd.port, "UDP port; 0 picks a free one")->check(CLI::Range(0, 65535));

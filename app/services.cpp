@@ -18,6 +18,7 @@
 #include "platform/pointer_events.h"
 #include "platform/rendering.h"
 #include "platform/room.h"
+#include "platform/selector.h"
 #include "platform/spline.h"
 #include "platform/star_effect.h"
 #include "platform/ui.h"
@@ -50,6 +51,7 @@ void register_modules() {
     eng::register_ik_module();
     eng::register_floating_text_module();
     eng::register_star_effect_module();
+    eng::register_selector_module();
     room::register_room_module();
     register_game_types();
 

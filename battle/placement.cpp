@@ -8,7 +8,7 @@
 #include "battle/economy.h"
 #include "battle/rules.h"
 #include "battle/skin_variant.h"
-#include "battle/standins.h"
+#include "battle/eggs.h"
 #include "battle/stored_keys.h"
 #include "battle/template/level_records.h"
 #include "battle/unit.h"
@@ -750,7 +750,10 @@ void CharacterPlacement::victory(int standing) {
     if (battle::dice::value() < r.egg_chance) eggs = battle::dice::range(r.egg_min, r.egg_max + 1);
     int coins = battle::results::coins(base, m_CurrentLevel);
     PurchaseManager::Coins(PurchaseManager::Coins() + coins);
-    std::map<std::string, int> egg_counts = LootboxManager::AddRandomEggs(eggs, battle::results::egg_weights(m_CurrentLevel));
+    const auto& weights = battle::results::egg_weights(m_CurrentLevel);
+    std::map<int, int> egg_counts =
+        LootboxManager::AddRandomEggs(eggs, std::vector<int>(weights.begin(), weights.end()));
+    if (eggs > 0) log::info("eggs won: " + std::to_string(eggs));
     start_routine(reward_routine(std::move(egg_counts), coins), "reward");
     if (endPanel) endPanel->set_trigger("victory");
     int stored = battle::keys::read_at_least_zero(battle::keys::kLevel, 0);
@@ -762,7 +765,7 @@ void CharacterPlacement::victory(int standing) {
     }
 }
 
-Routine CharacterPlacement::reward_routine(std::map<std::string, int> eggs, int coins) {
+Routine CharacterPlacement::reward_routine(std::map<int, int> eggs, int coins) {
     while (Stars && !Stars->finished()) co_await next_frame();
     if (!RewardPanel) co_return;
     RewardPanel->set_active(true);
@@ -771,17 +774,20 @@ Routine CharacterPlacement::reward_routine(std::map<std::string, int> eggs, int 
     if (!holder) co_return;
     const auto& kinds = EggConfig::All();
     int i = 0;
+    std::string shown;
     for (Transform* ch : holder->children()) {
         auto* img = ch->game_object().get_component<ui::Image>();
         if (!img) continue;
         int count = 0;
         if (i < static_cast<int>(kinds.size())) {
-            img->sprite = kinds[static_cast<size_t>(i)].Icon;
-            if (auto it = eggs.find(kinds[static_cast<size_t>(i)].Id); it != eggs.end()) count = it->second;
+            img->sprite = kinds[static_cast<size_t>(i)]->Icon;
+            if (auto it = eggs.find(kinds[static_cast<size_t>(i)]->Id); it != eggs.end()) count = it->second;
         }
         if (auto* t = first_text(&ch->game_object())) t->set_text(eng::format("{0}x", count));
+        shown += " " + std::to_string(count);
         ++i;
     }
+    log::info("reward panel eggs:" + shown);
 }
 
 void CharacterPlacement::endGame() {

@@ -177,7 +177,7 @@ private:
     };
     eng::Routine troop_buttons();
     eng::Routine battle_interface();
-    eng::Routine reward_routine(std::map<std::string, int> eggs, int coins);
+    eng::Routine reward_routine(std::map<int, int> eggs, int coins);
     eng::Routine next_level_routine();
     void battle_step();
     void pointer_step();

@@ -4,12 +4,14 @@
 #include "battle/battle_menu.h"
 #include "battle/camera.h"
 #include "battle/effects.h"
+#include "battle/eggs.h"
 #include "battle/level_map.h"
 #include "battle/menu_flow.h"
 #include "battle/placement.h"
 #include "battle/rewards_service.h"
 #include "battle/scene_glue.h"
 #include "battle/settings.h"
+#include "battle/shop.h"
 #include "battle/skin_variant.h"
 #include "battle/template/puzzle_register.h"
 #include "battle/template/register.h"
@@ -61,6 +63,8 @@ void register_types() {
     eng::register_type<LevelUI_Main>();
     eng::register_type<CameraInputMove>();
     eng::register_type<LevelUI_SettingGUI>();
+    register_egg_types();
+    register_shop_types();
     register_puzzle_types();
     provide_battle_rewards();
     eng::Engine::add_reset_hook([] {

@@ -1,10 +1,13 @@
 #include "multiplayer/register.h"
 
 #include "multiplayer/creature.h"
+#include "multiplayer/kitten/kitten.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/match.h"
 #include "multiplayer/online_hud.h"
+#include "multiplayer/room_counts.h"
 #include "multiplayer/room_service.h"
+#include "multiplayer/shooter/player.h"
 #include "platform/describe.h"
 #include "shell/services.h"
 
@@ -20,6 +23,9 @@ void register_types() {
     eng::register_type<Skripty::Player::RemotePlayerMovement>();
     eng::register_type<prenosinfa2>();
     register_lobby_types();
+    register_shooter_types();
+    register_kitten_types();
+    room_counts::install();
     static bool provided = false;
     if (!provided) {
         provided = true;

@@ -39,6 +39,11 @@ bool RoomService::owns_view(const GameObject& g) const {
     return v && v->is_mine();
 }
 
+bool RoomService::remote_copy(const GameObject& g) const {
+    room::RoomView* v = room::RoomView::get(g);
+    return v && room::in_room() && v->id().valid() && !v->is_scene_object() && !v->is_mine();
+}
+
 void RoomService::destroy_food(GameObject& food) {
     if (RoomMultiplayerMenu* m = match_controller()) {
         m->DestroyZradlo(&food);

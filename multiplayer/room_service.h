@@ -19,6 +19,7 @@ public:
     std::vector<std::string> room_list() const override;
     eng::GameObject* local_creature() const override;
     bool owns_view(const eng::GameObject& g) const override;
+    bool remote_copy(const eng::GameObject& g) const override;
     void destroy_food(eng::GameObject& food) override;
     void call_all_buffered(eng::Component& c, std::string_view method) override;
     bool set_player_property(std::string_view key, std::string_view value) override;

@@ -124,6 +124,9 @@ bool set_room_visible(bool visible);
 const Props& room_props();
 bool set_room_props(Props changes, Props expected = {});
 Wire room_prop(const std::string& key);  // absent: monostate
+// How many of this client's changes of a key the server has accepted since joining the room
+// (`actor` 0: the room's properties, else that player's), for writes made with expected values.
+uint32_t own_prop_writes(int32_t actor, const std::string& key);
 template <class T>
 std::optional<T> get(const Props& p, const std::string& key) {
     auto it = p.find(key);

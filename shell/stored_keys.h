@@ -109,6 +109,10 @@ std::string banner_off(int index);
 inline constexpr IntKey battle_coins{"zt_coins"};
 inline constexpr IntKey battle_level{"__level"};
 inline constexpr IntKey battle_play_count{"ztPlayCount"};
+// The owned eggs as compact JSON, {"ConfigIds":[0,0,2]}; an unreadable text is moved to
+// "zt_eggs_unreadable" and the list starts empty.
+inline constexpr StringKey battle_eggs{"zt_eggs"};
+inline constexpr StringKey battle_eggs_unreadable{"zt_eggs_unreadable"};
 // Per-session channels between the session and the world (owner: freeroam/world/links.h).
 inline constexpr IntKey attack_state{"utok"};
 inline constexpr IntKey pending_score{"SkoreDomy"};

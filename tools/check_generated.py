@@ -21,8 +21,9 @@ from assetlib import SOURCE  # noqa: E402
 # Order matters where one generator reads what another one wrote: the navigation meshes are baked from
 # the maps.
 GENERATORS = ["gen_shell_templates.py", "gen_menu_scene.py", "gen_creatures.py", "gen_world_templates.py",
-              "gen_battle.py",
-              "gen_life_templates.py", "gen_maps.py", "gen_navmeshes.py", "gen_puzzle.py"]
+              "gen_battle.py", "gen_battle_shop.py",
+              "gen_life_templates.py", "gen_maps.py", "gen_navmeshes.py", "gen_puzzle.py",
+              "gen_templates_online.py"]
 
 
 def main():

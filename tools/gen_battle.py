@@ -81,7 +81,7 @@ def write_animators():
     write_json(UNIT_ANIMATOR, {
         "kind": "animator", "name": "BattleUnit",
         "parameters": [{"name": "Attacking", "type": "bool"}, {"name": "Start", "type": "bool"},
-                       {"name": "Idle", "type": "bool"}, {"name": "Die", "type": "trigger"}],
+                       {"name": "Idle", "type": "trigger"}, {"name": "Die", "type": "trigger"}],
         "layers": [{
             "name": "Base", "default": "Idle",
             "states": [

@@ -59,14 +59,18 @@ def cell_view(s):
     click = s.obj("Click", [box((1.0, 0.02, 1.0), "Click", (0, -0.01, 0))], active=False)
     point = s.obj("Point", [sprite("Dot")], position=[0, 0.02, 0], rotation=[90, 0, 0])
     flash = s.obj("AddEffect", [sprite("Flash"),
-                                tween("Tolvex_ScaleTween", (0.2, 0.2, 0.2), (1.2, 1.2, 1.2), 0.3),
+                                tween("Tolvex_ScaleTween", (0.2, 0.2, 0.2), (0.7, 0.7, 0.7), 0.3),
                                 tween("Tolvex_AlphaTween", 1, 0, 0.3)],
                   position=[0, 0.03, 0], rotation=[90, 0, 0], scale=[0, 0, 0])
-    up = s.obj("UpLine", [sprite("Connector")], position=[0, 0.01, 0.5], rotation=[90, 0, 0])
-    right = s.obj("RightLine", [sprite("Connector")], position=[0.5, 0.01, 0], rotation=[90, 90, 0])
+    # Sprites lie flat on the board; small ones keep the cell readable.
+    up = s.obj("UpLine", [sprite("Connector", (1, 1, 1, 0.8))], position=[0, 0.01, 0.5], rotation=[90, 0, 0],
+               scale=[0.1, 0.1, 0.1])
+    right = s.obj("RightLine", [sprite("Connector", (1, 1, 1, 0.8))], position=[0.5, 0.01, 0], rotation=[90, 90, 0],
+                  scale=[0.1, 0.1, 0.1])
     mark = s.obj("Exclamation", [box((0.14, 0.5, 0.14), "Exclamation", (0, 0.45, 0))],
                  [s.obj("Dot", [box((0.14, 0.14, 0.14), "Exclamation", (0, 0.1, 0))])], active=False)
-    complete = s.obj("Complete", [sprite("Ring")], position=[0, 0.02, 0], rotation=[90, 0, 0], active=False)
+    complete = s.obj("Complete", [sprite("Ring")], position=[0, 0.02, 0], rotation=[90, 0, 0], active=False,
+                     scale=[0.8, 0.8, 0.8])
     root = s.obj("LatticeGUI", [{"type": "BoxCollider", "size": [1, 0.2, 1], "center": [0, -0.1, 0]}],
                  [ground, crystal, click, point, flash, up, right, mark, complete])
     root["components"].append({
@@ -79,8 +83,9 @@ def cell_view(s):
 
 
 def item_view(s):
-    icon = s.obj("Icon", [sprite("Ruby")], position=[0, 0.6, 0], rotation=[90, 0, 0])
-    flash = s.obj("Flash", [sprite("Flash")], position=[0, 0.02, 0], rotation=[90, 0, 0])
+    icon = s.obj("Icon", [sprite("Ruby")], position=[0, 0.6, 0], rotation=[90, 0, 0], scale=[0.3, 0.3, 0.3])
+    flash = s.obj("Flash", [sprite("Flash", (1, 1, 1, 0.6))], position=[0, 0.02, 0], rotation=[90, 0, 0],
+                  scale=[0.5, 0.5, 0.5])
     body = s.obj("Body", [box((0.6, 0.45, 0.6), "Item", (0, 0.22, 0))])
     root = s.obj("ItemGUI", [], [icon, flash, body])
     root["components"].append({"type": "Game_ItemGUI", "itemIconImage": ref(icon, "SpriteRenderer"),
@@ -215,8 +220,8 @@ def build_game():
                              "linkCompleteAudio": {"asset": "Sound/Star"}}}],
         [item_ui, over_star])
 
-    tree = s.obj("Tree", [box((0.3, 1.2, 0.3), "Trunk", (0, -3.4, 0))],
-                 [s.obj("Crown", [box((1.2, 1.0, 1.2), "Leaves", (0, -2.4, 0))])])
+    tree = s.obj("Tree", [box((0.25, 0.6, 0.25), "Trunk", (0, -3.7, 0))],
+                 [s.obj("Crown", [box((0.9, 0.8, 0.9), "Leaves", (0, -3.0, 0))])])
     rock = s.obj("Rock", [box((0.9, 0.5, 0.7), "Rock", (0, -3.75, 0))])
     anchors = [s.obj("AnchorRightUp", [{"type": "Scene_Anchors", "anchors": "RightUp"}], [tree]),
                s.obj("AnchorLeftUp", [{"type": "Scene_Anchors", "anchors": "LeftUp"}], [rock])]

@@ -285,9 +285,9 @@ void GameController::update() {
                 break;
             case GameStatus::LevelCompletions: break;
         }
+        if (Transform* star = overStar.get())
+            if (Transform* ui = itemUI.get()) star->set_position(ui->position());
     }
-    if (Transform* star = overStar.get())
-        if (Transform* ui = itemUI.get()) star->set_position(ui->position());
 }
 
 Routine GameController::LoadGround() {

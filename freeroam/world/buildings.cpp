@@ -80,7 +80,7 @@ void Destrukce_domu::start() {
 }
 
 void Destrukce_domu::on_trigger_stay(Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
+    if (!freeroam::world::own_creature(other.game_object())) return;
     int utok = freeroam::world::attack_state();
     if (utok == 0 || dead) return;
     float gap = utok == 2 ? 0.25f : 0.5f;
@@ -93,6 +93,7 @@ void Destrukce_domu::on_trigger_stay(Collider& other) {
     int damage = static_cast<int>(Coof * static_cast<float>(Random::range(10, 30)));
     zivotnost -= damage;
     if (zivotnost <= 0) {
+        destroyer_ = true;  // this client's hits brought it down: the collapse pays here
         if (single) state = State::HIT_DESTROY;
         else freeroam::world::call_all_buffered(*this, "HitDestroy");
     }
@@ -120,7 +121,9 @@ void Destrukce_domu::Kill() {
     ++freeroam::world::losses().buildings;
     log::info("building collapsed: " + game_object().name());
     retire_emitter();
-    freeroam::world::add_pending_score(Skore * 4);
+    // Online only the client whose own hits brought the building down is paid; the others follow its
+    // collapse unpaid.
+    if (shell::keys::single_player() || destroyer_) freeroam::world::add_pending_score(Skore * 4);
     // The explosion source stays where it went off: a spent effect, left in the world as it is.
     if (shell::keys::single_player()) destroy(&game_object());
     else freeroam::world::call_all_buffered(*this, "KillMP");

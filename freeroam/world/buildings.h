@@ -66,6 +66,7 @@ private:
     void notify_attached_objects();
     void retire_emitter();
     bool paid_ = false;  // Kill pays once, whatever calls it again
+    bool destroyer_ = false;  // this client's own hits brought the building down
 };
 
 class FallOnPlayerCollision : public eng::Behaviour {

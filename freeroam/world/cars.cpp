@@ -30,7 +30,7 @@ void explozeAuta::start() {
 }
 
 void explozeAuta::on_trigger_enter(Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
+    if (!freeroam::world::own_creature(other.game_object())) return;
     if (auto* rb = get_component<Rigidbody>()) rb->set_is_kinematic(false);
     if (!game_object().compare_tag("auto")) return;
     if (shell::keys::single_player()) autoMP();
@@ -48,7 +48,7 @@ void explozeAuta::autoMP() {
 }
 
 void explozeAuta::on_trigger_stay(Collider& other) {
-    if (other.game_object().compare_tag("Player")) {
+    if (freeroam::world::own_creature(other.game_object())) {
         int utok = freeroam::world::attack_state();
         if (utok == 0 || dead) return;
         float gap = utok == 2 ? 0.1f : 0.25f;

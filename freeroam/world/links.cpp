@@ -16,6 +16,11 @@ eng::GameObject* player() {
     return eng::find_with_tag("Player");
 }
 
+bool own_creature(const eng::GameObject& g) {
+    if (!g.compare_tag("Player")) return false;
+    return shell::keys::single_player() || !shell::service<shell::Rooms>().remote_copy(g);
+}
+
 void session_on_destroying(bool can_increase_multiplier) {
     shell::Session* k = nullptr;
     if (auto* gc = RUzi::Skripty::GameController::Instance()) k = gc->PlayerSession();

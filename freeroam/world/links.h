@@ -17,6 +17,10 @@ namespace freeroam::world {
 // The creature the game controller handed over for this map; null before it exists.
 eng::GameObject* player();
 
+// Whether a contact comes from this client's own creature: tagged "Player" and, online, not under
+// another client's view (another player's copy is tagged alike but deals nothing here).
+bool own_creature(const eng::GameObject& g);
+
 // The creature's session controller: a building's accepted hit (can_increase false) and the collapse
 // cadence feed its combo. Nothing happens without a creature.
 void session_on_destroying(bool can_increase_multiplier);

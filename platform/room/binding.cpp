@@ -407,6 +407,12 @@ const Props* props_of(PlayerRef p) {
     const Player* x = B().core->room()->find(p.actor);
     return x ? &x->props : nullptr;
 }
+uint32_t own_prop_writes(int32_t actor, const std::string& key) {
+    if (!in_room()) return 0;
+    auto& w = B().core->room()->own_writes;
+    auto it = w.find({actor, key});
+    return it == w.end() ? 0 : it->second;
+}
 bool set_local_props(Props c, Props e) { return B().core->set_player_props(std::move(c), std::move(e)); }
 double server_time() { return B().core->server_time(); }
 int ping() { return B().core->ping_ms(); }

@@ -476,6 +476,7 @@ void Client::apply(Msg& m, std::vector<ClientEvent>& out) {
             for (auto& [k, v] : m.props) {
                 if (std::holds_alternative<std::monostate>(v)) target->erase(k);
                 else (*target)[k] = v;
+                if (m.number2 == room_.local) ++room_.own_writes[{m.number, k}];
             }
             return;
         }

@@ -5,6 +5,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +41,9 @@ struct RoomMirror {
     Props props;
     std::vector<std::string> lobby_names;
     std::vector<Player> players;  // join order
+    // Changes this client made that the server accepted, per (actor, key), actor 0 for the room: a
+    // write sent with expected values is known to have failed when the value moved and this did not.
+    std::map<std::pair<int32_t, std::string>, uint32_t> own_writes;
     const Player* find(int32_t actor) const;
     Player* find(int32_t actor);
 };

@@ -28,6 +28,7 @@ public:
     std::vector<std::string> room_list() const override { return {}; }
     eng::GameObject* local_creature() const override { return nullptr; }
     bool owns_view(const eng::GameObject&) const override { return false; }
+    bool remote_copy(const eng::GameObject&) const override { return false; }
     void destroy_food(eng::GameObject&) override {}
     void call_all_buffered(eng::Component& c, std::string_view method) override { eng::call_method(c, method); }
     bool set_player_property(std::string_view, std::string_view) override { return false; }

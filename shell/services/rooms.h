@@ -30,6 +30,7 @@ public:
     virtual std::vector<std::string> room_list() const = 0;        // the open rooms' names
     virtual eng::GameObject* local_creature() const = 0;           // the local player's body once spawned
     virtual bool owns_view(const eng::GameObject& g) const = 0;    // this client owns g's networked view
+    virtual bool remote_copy(const eng::GameObject& g) const = 0;  // g is under another client's view
     virtual void destroy_food(eng::GameObject& food) = 0;          // removes a food item for every client
     // A remote call by method name to c's copies on every client, this one included, kept for late joiners.
     virtual void call_all_buffered(eng::Component& c, std::string_view method) = 0;

@@ -75,7 +75,7 @@ TEST(Battle, DesktopPointerPlacesTurnsErasesAndSnaps) {
 
 namespace {
 
-TEST(BattleDemo, PlaysTwoLevelsAndPrintsTheStoredKeys) {
+TEST(BattleDemo, ShopsOpensAnEggPlaysTwoLevelsAndPrintsTheStoredKeys) {
     fs::path dir = dino_test::fresh_dir("battle-demo");
     dino_test::RunResult r = dino_test::run_command(std::string(DINO_BINARY) + " demo battle --data-dir " + dir.string());
     EXPECT_EQ(r.code, 0) << r.out;
@@ -83,6 +83,13 @@ TEST(BattleDemo, PlaysTwoLevelsAndPrintsTheStoredKeys) {
     EXPECT_NE(r.out.find("level reached: 2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("__level = 2"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "demo-battle" / "battle-victory.png"));  // the demo plays in its own folder
+    // It starts in the shop and opens an egg before the battles.
+    EXPECT_NE(r.out.find("scene \"ZTShop\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("zt_levraptor = 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("eggs opened: ["), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("eggs owned now: "), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "demo-battle" / "shop-tier1.png"));
+    EXPECT_TRUE(fs::exists(dir / "demo-battle" / "egg-opened.png"));
     fs::remove_all(dir);
 }
 

@@ -57,3 +57,20 @@ TEST(Puzzle, ACrystalLeftShowsExclamationMarksAndPlayGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PuzzleDemo, SolvesTwoLevelsGoesHomeAndPrintsTheKeys) {
+    fs::path dir = dino_test::fresh_dir("puzzle-demo");
+    dino_test::RunResult r = dino_test::run_command(std::string(DINO_BINARY) + " demo puzzle --data-dir " + dir.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("level 1 solved in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 2 solved in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("now in scene \"Levels\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("LevelUnlock:GroupID1LevelID2 = True"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("StarCount:GroupID1LevelID1 = "), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "demo-puzzle" / "puzzle-level1-complete.png"));
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -268,3 +268,66 @@ TEST(RoomProcesses, TheOnlineDemoTakesBothPlayersThroughTheMenusIntoTheSameCity)
         EXPECT_TRUE(fs::exists(shots / f)) << f;
     fs::remove_all(shots);
 }
+
+// Kittens in the playground: each player sees the other's kitten move, and A's kitten running into
+// the ball raises A's "Kills" on B's client.
+const char* kKittenAnn = R"(until scene menu within 20
+load Playground
+until scene Playground within 10
+room nick Ann
+room connect 0.9
+until room state in_lobby within 10
+room create PLAY 4 5000
+until room state in_room within 5
+room set Kills 0
+room instantiate Kitten -4 0 0
+say "A kitten"
+until room players == 2 within 30
+until room object Bob near 4 0 0 0.5 within 10
+until room object Bob near 4 0 -3 0.5 within 10
+say "A saw B move"
+room move 1 0 1
+wait 0.5
+room move 1.5 0 1.5
+wait 0.2
+room move 1.8 0 1.8
+wait 0.2
+room move 2 0 2
+until player local Kills >= 25 within 5
+expect player local Kills <= 74
+say "A scored"
+wait 4
+)";
+
+const char* kKittenBob = R"(until scene menu within 20
+load Playground
+until scene Playground within 10
+room nick Bob
+room connect 0.9
+until room listed PLAY within 10
+room join PLAY
+until room state in_room within 5
+room set Kills 0
+room instantiate Kitten 4 0 0
+until room object Ann near -4 0 0 0.5 within 10
+room move 4 0 -3
+until room object Ann near 2 0 2 0.6 within 15
+say "B saw A move"
+until player Ann Kills >= 25 within 15
+expect player local Kills == 0
+say "B saw A score"
+)";
+
+TEST(RoomProcesses, KittensInThePlaygroundSeeEachOtherAndTheBallPaysOnEveryClient) {
+    Harness h;
+    h.start_server();
+    auto a = h.player("a", kKittenAnn);
+    ASSERT_TRUE(a->wait_line("A kitten", 30)) << a->text();
+    auto b = h.player("b", kKittenBob);
+    ASSERT_TRUE(b->wait_line("B saw A move", 40)) << b->text() << a->text();
+    ASSERT_TRUE(a->wait_line("A saw B move", 10)) << a->text();
+    ASSERT_TRUE(a->wait_line("A scored", 15)) << a->text();
+    ASSERT_TRUE(b->wait_line("B saw A score", 20)) << b->text();
+    EXPECT_EQ(b->wait_exit(10), 0) << b->text();
+    EXPECT_EQ(a->wait_exit(20), 0) << a->text();
+}

@@ -416,4 +416,65 @@ TEST_F(Puzzle, PlayPanelHidesAStarOnlyAboveALimit) {
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "never shown again";
 }
 
+TEST_F(Puzzle, OneLineObjectPerPairEvenWithoutPointsTintedInItsItemsColour) {
+    GameLevel* level = MakeLevel();
+    items["A"]->itemColor = Color(0.9f, 0.1f, 0.1f, 1);
+    Play(level);
+    GameLineController* lines = game->lineContorller.get();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->lineObjects.size(), 3u);
+    for (auto& o : lines->lineObjects) EXPECT_EQ(o.lineRender->position_count(), 0);
+    Stroke({{0, 0}, {0, 1}}, true);
+    GameLineController::LineObject* a = lines->GetLineObject(items["A"]);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->lineRender->position_count(), 2);
+    EXPECT_EQ(a->lineRender->get_position(1), Vec3(0, 0, 1));
+    EXPECT_EQ(a->lineRender->material()->get_color("_Color").r, 0.9f);
+    EXPECT_EQ(a->lineRender->material()->get_color("_EmissionColor").g, 0.1f);
+    EXPECT_NE(lines->lineObjects[0].lineRender.get(), lines->lineObjects[1].lineRender.get());
+    // The covered cell's dot takes the path's colour.
+    EXPECT_EQ(game->LatticeGUIOf(0, 1)->pointSprite->color.r, 0.9f);
+    EXPECT_FALSE(game->LatticeGUIOf(0, 1)->crystalShown());
+    EXPECT_TRUE(game->LatticeGUIOf(1, 1)->crystalShown());
+    Up();
+}
+
+TEST_F(Puzzle, BoardAnchorsActOnlyForTheUpperCorners) {
+    Play(MakeLevel());
+    struct Row { Scene_Anchors::Anchors a; Vec3 at; };
+    for (const Row& r : std::vector<Row>{{Scene_Anchors::Anchors::RightUp, {4, 0, 4}},
+                                         {Scene_Anchors::Anchors::LeftUp, {-1, 0, 4}},
+                                         {Scene_Anchors::Anchors::Bottom, {7, 7, 7}},
+                                         {Scene_Anchors::Anchors::Midder, {7, 7, 7}}}) {
+        GameObject& g = create_object("Anchor");
+        g.transform().set_position({7, 7, 7});
+        g.add_component<Scene_Anchors>()->anchors = r.a;
+        Engine::step_frames(1);
+        EXPECT_EQ(g.transform().position(), r.at) << static_cast<int>(r.a);
+    }
+}
+
+TEST_F(Puzzle, PausePanelSwitchesStoreAtOnceAndHomeRestoresTheTimeScale) {
+    Play(MakeLevel());
+    ASSERT_TRUE(ui::click("/GameGUI/GamingUI/Pause"));
+    EXPECT_TRUE(GameController::gamePuased);
+    Engine::step_frames(1);  // the panel's listeners are set at its start
+    ASSERT_TRUE(ui::click("/GameGUI/PuaseUI/Dialog/Music"));
+    EXPECT_EQ(prefs::get_string("AudionSetting_MusiceOff"), "True");
+    GameGUI_PuaseUI* pause = GameGUI_PuaseUI::instance();
+    auto* image = dynamic_cast<ui::Image*>(pause->musicButton->target_graphic.get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite, pause->musicOffIcon);
+    ASSERT_TRUE(ui::click("/GameGUI/PuaseUI/Dialog/Sound"));
+    EXPECT_EQ(prefs::get_string("AudionSetting_SoundOff"), "True");
+    ASSERT_TRUE(ui::click("/GameGUI/PuaseUI/Dialog/Music"));
+    EXPECT_EQ(prefs::get_string("AudionSetting_MusiceOff"), "False");
+    EXPECT_EQ(image->sprite, pause->musicOnIcon);
+    ASSERT_TRUE(ui::click("/GameGUI/PuaseUI/Dialog/Home"));
+    EXPECT_EQ(Time::time_scale(), 1);
+    EXPECT_FALSE(GameController::gamePuased);
+    step_seconds(1.0);
+    EXPECT_EQ(scenes::active().name, "Levels");
+}
+
 }  // namespace
