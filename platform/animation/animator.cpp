@@ -30,12 +30,15 @@ struct Animator::Impl {
         float elapsed = 0, duration = 0;
     };
     enum class Kind { Enter, Update, Exit, Event };
+    // What a step queued for delivery. The state's texts are read from the controller when it is
+    // delivered (the controller is held meanwhile), so queueing copies no text.
     struct Callout {
         Kind kind;
         std::shared_ptr<StateBehaviour> behaviour;
-        AnimatorStateInfo info;
         int layer = 0;
-        AnimationEvent event;
+        int state = -1;
+        float nt = 0, speed = 0;                // as they were when queued
+        const AnimationEvent* event = nullptr;  // one of the state's events
     };
 
     std::shared_ptr<AnimatorController> bound;
@@ -46,6 +49,7 @@ struct Animator::Impl {
     std::vector<std::shared_ptr<StateBehaviour>> instances;
     std::vector<std::vector<std::vector<int>>> state_behaviours;  // [layer][state] -> instances
     std::vector<Callout> pending;
+    std::vector<Callout> delivering;  // room kept between frames, so steady frames allocate nothing
     std::set<std::string, std::less<>> missing;  // names already warned about on this animator
 
     const AnimatorStateDef& def(int layer, int state) const { return bound->layers[layer].states[state]; }
@@ -75,8 +79,8 @@ struct Animator::Impl {
         if (layer >= static_cast<int>(state_behaviours.size())) return;
         const auto& list = state_behaviours[layer][state];
         if (list.empty()) return;
-        AnimatorStateInfo si = info(layer, state, nt);
-        for (int idx : list) pending.push_back({k, instances[idx], si, layer, {}});
+        const float speed = effective_speed(layer, state);
+        for (int idx : list) pending.push_back({k, instances[idx], layer, state, nt, speed, nullptr});
     }
 
     void build(Animator& self, const std::shared_ptr<AnimatorController>& c) {
@@ -197,8 +201,7 @@ struct Animator::Impl {
         fresh = false;
         nt += dt * speed / s.length;
         animation_detail::for_each_crossing(s.events, prev, nt, s.loop, [&](const AnimationEvent& e) {
-            Callout c{Kind::Event, nullptr, {}, layer, e};
-            pending.push_back(std::move(c));
+            pending.push_back({Kind::Event, nullptr, layer, state, nt, 0, &e});
         });
         queue_behaviours(Kind::Update, layer, state, nt);
         return prev;
@@ -426,22 +429,50 @@ void Animator::advance(float dt) {
         for (int l = 0; l < static_cast<int>(m.layers.size()); ++l) m.step_layer(l, d);
     // Deliver what the step queued. Callbacks may queue more (a play() from a behaviour): a few
     // rounds, then the rest waits for the next frame.
+    if (m.pending.empty()) return;
     Ref<Animator> self(this);
-    std::string owner = m.bound ? m.bound->file : std::string();
-    for (int round = 0; round < 4 && !m.pending.empty(); ++round) {
-        uint64_t gen = m.generation;
-        std::vector<Impl::Callout> list;
-        list.swap(m.pending);
-        for (Impl::Callout& c : list) {
-            if (!self || impl_->generation != gen || !impl_->built || impl_->bound != controller) return;
+    const std::shared_ptr<AnimatorController> keep = m.bound;  // what the callouts point into
+    const std::string_view owner = keep ? std::string_view(keep->file) : std::string_view();
+    // The list is the animator's kept room, taken here so a callback that destroys the animator leaves
+    // it intact (and one that advances it again finds none and makes its own).
+    std::vector<Impl::Callout> list;
+    list.swap(m.delivering);
+    auto give_back = [&] {
+        if (!self) return;
+        list.clear();
+        impl_->delivering.swap(list);
+    };
+    AnimatorStateInfo info;
+    for (int round = 0; round < 4 && self && !impl_->pending.empty(); ++round) {
+        uint64_t gen = impl_->generation;
+        list.clear();
+        list.swap(impl_->pending);
+        for (const Impl::Callout& c : list) {
+            if (!self || impl_->generation != gen || !impl_->built || impl_->bound != controller) {
+                give_back();
+                return;
+            }
+            if (c.kind == Impl::Kind::Event) {
+                animation_detail::send_event(game_object(), *c.event, owner);
+                continue;
+            }
+            const AnimatorStateDef& s = keep->layers[c.layer].states[c.state];
+            info.name.assign(s.name);
+            info.layer.assign(keep->layers[c.layer].name);
+            info.normalized_time = c.nt;
+            info.length = s.length;
+            info.speed = c.speed;
+            info.loop = s.loop;
+            info.valid = true;
             switch (c.kind) {
-            case Impl::Kind::Enter: c.behaviour->on_state_enter(*this, c.info, c.layer); break;
-            case Impl::Kind::Update: c.behaviour->on_state_update(*this, c.info, c.layer); break;
-            case Impl::Kind::Exit: c.behaviour->on_state_exit(*this, c.info, c.layer); break;
-            case Impl::Kind::Event: animation_detail::send_event(game_object(), c.event, owner); break;
+            case Impl::Kind::Enter: c.behaviour->on_state_enter(*this, info, c.layer); break;
+            case Impl::Kind::Update: c.behaviour->on_state_update(*this, info, c.layer); break;
+            case Impl::Kind::Exit: c.behaviour->on_state_exit(*this, info, c.layer); break;
+            case Impl::Kind::Event: break;
             }
         }
     }
+    give_back();
 }
 
 }  // namespace eng

@@ -166,8 +166,19 @@ std::string general(Decimal d, int precision, char e) {
 // Custom numeric formats: '0' and '#' digit places, '.', ',' (grouping between places, scaling by
 // 1000 right before the point), '%', quoted and backslash-escaped literals, up to three ';' sections.
 
-std::vector<std::string_view> split_sections(std::string_view f) {
-    std::vector<std::string_view> out;
+// The first three sections (the rest mean nothing), without allocating.
+struct Sections {
+    std::string_view part[3];
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return part[i]; }
+    void add(std::string_view p) {
+        if (count < 3) part[count++] = p;
+    }
+};
+
+Sections split_sections(std::string_view f) {
+    Sections out;
     size_t start = 0;
     char quote = 0;
     for (size_t i = 0; i < f.size(); ++i) {
@@ -179,11 +190,11 @@ std::vector<std::string_view> split_sections(std::string_view f) {
         } else if (c == '\\') {
             ++i;
         } else if (c == ';') {
-            out.push_back(f.substr(start, i - start));
+            out.add(f.substr(start, i - start));
             start = i + 1;
         }
     }
-    out.push_back(f.substr(start));
+    out.add(f.substr(start));
     return out;
 }
 
@@ -241,7 +252,7 @@ Layout analyse(std::string_view f) {
 }
 
 std::string custom(const Decimal& value, std::string_view format) {
-    std::vector<std::string_view> sections = split_sections(format);
+    const Sections sections = split_sections(format);
     std::string_view sec = sections[0];
     bool own_sign = false;  // the negative section spells its own sign
     if (value.neg && sections.size() > 1 && !sections[1].empty()) {
@@ -578,7 +589,7 @@ size_t decode(std::string_view s, size_t i, char32_t& c) {
 
 std::string format_text(std::string_view pattern, std::span<const FormatArg> args) {
     std::string out;
-    out.reserve(pattern.size() + 16);
+    if (pattern.size() > 15) out.reserve(pattern.size() + 16);  // a short text stays in the string itself
     for (size_t i = 0; i < pattern.size();) {
         char c = pattern[i];
         if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {

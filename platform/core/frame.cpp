@@ -45,10 +45,11 @@ template <class F>
 void each_listed(std::vector<Component*>& list, F&& f) {
     // Components added while the list runs wait for the next frame.
     const size_t n = list.size();
+    World& w = world();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && EngineAccess::started(*c) && c->is_active_and_enabled()) {
-            RunningAs running(*c);
+        if (c && EngineAccess::runnable(*c)) {
+            RunningAs running(w, *c);
             f(*c);
         }
     }

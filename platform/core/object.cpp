@@ -148,6 +148,18 @@ Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 bool Component::compare_tag(std::string_view t) const { return owner_->compare_tag(t); }
+namespace detail {
+int lookup_id() {
+    static int next = 0;
+    return next++;
+}
+int8_t& type_answer(const TypeInfo& type, int lookup) {
+    if (static_cast<size_t>(lookup) >= type.is_a.size()) type.is_a.resize(static_cast<size_t>(lookup) + 1, -1);
+    return type.is_a[static_cast<size_t>(lookup)];
+}
+bool is_exact_type(const TypeInfo& type, const Component& c) { return type.type == std::type_index(typeid(c)); }
+}  // namespace detail
+
 std::string Component::describe_self() const {
     return owner_->name() + " (" + (type_ ? type_->name : std::string("?")) + ")";
 }

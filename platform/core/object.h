@@ -372,11 +372,41 @@ T* GameObject::add_component() {
     return static_cast<T*>(add_component(registry::of<T>()));
 }
 
+namespace detail {
+// Whether a registered type's components are Ts, by the registry's type: asked of the C++ type system
+// once per type and T, then read from a table, so the frame's many lookups compare no type names.
+int lookup_id();  // a number of its own for each T asked about
+// The answer kept for `type` and a T: -1 not yet known, 0 no, 1 yes.
+int8_t& type_answer(const TypeInfo& type, int lookup);
+bool is_exact_type(const TypeInfo& type, const Component& c);  // the component is of the type's own class
+
+template <class T>
+T* component_as(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);  // an interface beside Component: the cast finds its offset
+    } else {
+        static const int id = lookup_id();
+        const TypeInfo* type = c->type();
+        if (!type) return dynamic_cast<T*>(c);
+        int8_t& answer = type_answer(*type, id);
+        if (answer < 0) {
+            T* t = dynamic_cast<T*>(c);
+            if (!is_exact_type(*type, *c)) return t;  // not what the type makes: never kept
+            answer = t ? 1 : 0;
+            return t;
+        }
+        return answer ? static_cast<T*>(c) : nullptr;
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::get_component() const {
     for (auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::component_as<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -385,7 +415,7 @@ std::vector<T*> GameObject::get_components() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::component_as<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -82,9 +82,11 @@ World& world();
 // Marks the component whose callback (awake, start, update, a message, a delayed call, a routine)
 // runs in this scope, so the engine knows who asks when a callback copies objects.
 struct RunningAs {
+    World& w;
     ObjectId prev;
-    explicit RunningAs(const Object& c) : prev(world().running) { world().running = c.id(); }
-    ~RunningAs() { world().running = prev; }
+    explicit RunningAs(const Object& c) : RunningAs(world(), c) {}
+    RunningAs(World& in, const Object& c) : w(in), prev(in.running) { in.running = c.id(); }
+    ~RunningAs() { w.running = prev; }
     RunningAs(const RunningAs&) = delete;
     RunningAs& operator=(const RunningAs&) = delete;
 };
@@ -122,6 +124,10 @@ struct EngineAccess {
     static bool destroying(const Component& c) { return c.destroying_; }
     static bool destroying(const GameObject& g) { return g.destroying_; }
     static bool started(const Component& c) { return c.started_; }
+    // Started, enabled, not being destroyed, its object active: what the update loops run.
+    static bool runnable(const Component& c) {
+        return c.started_ && c.enabled_ && !c.destroying_ && c.owner_ && c.owner_active_;
+    }
     static void mark_started(Component& c) { c.started_ = true; }
     static bool awoken(const Component& c) { return c.awoken_; }
     static uint64_t order(const Component& c) { return c.order_; }

@@ -48,6 +48,7 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     uint32_t callbacks = 0;
     std::vector<int> method_ids;  // interned method names, parallel to methods (filled on registration)
+    mutable std::vector<int8_t> is_a;  // component lookups' answers, by lookup (see detail::component_as)
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;
 };

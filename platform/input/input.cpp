@@ -53,6 +53,7 @@ struct State {
     std::array<Switch, 3> mouse{};
     std::unordered_map<std::string, float> axes;  // injected, by normalised name
     std::vector<Event> queue, carry;  // carry: releases owed by last frame's presses
+    std::vector<Event> applying;      // the frame's events while they apply, its room kept between frames
     Vec2 mouse_pos, mouse_delta;
     float scroll = 0;
     bool pointer_down = false;
@@ -65,6 +66,7 @@ struct State {
     CursorLock lock = CursorLock::None;
     bool cursor_visible = true;
     std::vector<Ref<Behaviour>> controls;
+    std::vector<Ref<Behaviour>> running_controls;  // the frame's copy, its room kept between frames
     std::set<std::string> warned;
 };
 
@@ -335,11 +337,13 @@ void frame_step() {
     s.mouse_delta = {};
     s.scroll = 0;
 
-    std::vector<Event> events = std::move(s.carry);
-    s.carry.clear();
+    std::vector<Event>& events = s.applying;
+    events.clear();
+    events.swap(s.carry);
     for (auto& e : s.queue) events.push_back(std::move(e));
     s.queue.clear();
     for (auto& e : events) apply(e);
+    events.clear();
     settle_touches();
 
     float dt = Time::unscaled_delta_time();
@@ -354,7 +358,8 @@ void frame_step() {
     // Controls take fingers in the order they were enabled; look pads last, as they may cover the
     // whole screen behind the other controls.
     std::erase_if(s.controls, [](const Ref<Behaviour>& r) { return !r; });
-    auto controls = s.controls;  // a control may disable itself while it runs
+    auto& controls = s.running_controls;  // a control may disable itself while it runs
+    controls.assign(s.controls.begin(), s.controls.end());
     for (auto& c : controls)
         if (c && c->is_active_and_enabled()) {
             if (auto* j = dynamic_cast<Joystick*>(c.get())) j->process_input();

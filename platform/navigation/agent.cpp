@@ -348,15 +348,18 @@ void register_navigation_module() {
     register_type<NavMeshSource>();
     register_type<NavMeshAgent>();
     Engine::add_hook(Phase::AfterUpdate, [] {
-        auto agents = nav::world().agents;  // an agent may be disabled or destroyed by another's move
+        // A copy: an agent may be disabled or destroyed by another's move. Its room is kept.
+        nav::World& w = nav::world();
+        w.stepping.assign(w.agents.begin(), w.agents.end());
         float dt = Time::delta_time();
-        for (auto& a : agents)
+        for (auto& a : w.stepping)
             if (NavMeshAgent* p = a.get(); p && p->is_active_and_enabled()) p->step(dt);
     });
     Engine::add_reset_hook([] {
         nav::World& w = nav::world();
         nav::free_mesh();
         w.agents.clear();
+        w.stepping.clear();
         w.dirty = true;
         w.settings = NavBuildSettings{};
         ++w.generation;

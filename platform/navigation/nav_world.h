@@ -22,6 +22,7 @@ struct World {
     std::string source;   // fingerprint of the surfaces and settings of the last build
     std::string origin;   // see navigation::mesh_origin
     std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in the order they were enabled
+    std::vector<Ref<NavMeshAgent>> stepping;  // the frame's copy of agents while they move
 };
 
 World& world();

@@ -26,14 +26,17 @@ int ColliderProxy::layer() const { return collider->game_object().layer(); }
 int BodyProxy::layer() const { return rb->game_object().layer(); }
 
 namespace {
-// Unchanged since the last dispatch: pose and shape as then (Bullet counts every change of its pose or
-// shape in the revision), and not a body the solver moves (those are compared in full each step).
+// Unchanged since the last dispatch: pose and shape as then. Bullet counts every change of pose or
+// shape that goes through the object in its revision; the solver moves a dynamic body's pose without
+// counting, so a resting one is compared in full and a moving one never counts as unchanged.
+bool dynamic(const btCollisionObject* o) { return o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                                                  !o->isStaticOrKinematicObject(); }
+
 bool unchanged(const btCollisionObject* o) {
     const auto* owner = static_cast<const Owner*>(o->getUserPointer());
     if (!owner || owner->seen_revision != o->getUpdateRevisionInternal()) return false;
-    if (const btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject() && rb->isActive())
-        return false;
-    return owner->seen_pose == o->getWorldTransform();
+    if (!dynamic(o)) return true;
+    return !o->isActive() && owner->seen_pose == o->getWorldTransform();
 }
 
 void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
@@ -61,7 +64,7 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
         const btCollisionObject* o = objects[i];
         if (auto* owner = static_cast<Owner*>(o->getUserPointer())) {
             owner->seen_revision = o->getUpdateRevisionInternal();
-            owner->seen_pose = o->getWorldTransform();
+            if (dynamic(o)) owner->seen_pose = o->getWorldTransform();
         }
     }
 }
