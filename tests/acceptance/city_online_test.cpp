@@ -77,6 +77,38 @@ say "B in Hra 3"
     EXPECT_EQ(a->wait_exit(30), 0) << a->text();
 }
 
+// Each sees the other's creature; A walks and B sees A's copy move. A client's own creature carries its
+// player's name, another's copy its template's ("carno(Clone)"); the copy's body follows the stream.
+TEST(CityOnline, EachSeesTheOthersCreatureAndBSeesAsCopyMove) {
+    Harness h;
+    h.start_server();
+    auto a = h.player("a", creator_in_hra3("ALPHA") + R"(until room players == 2 within 40
+until exists "/carno(Clone)/carnotaurus" within 20
+say "A sees B's creature"
+wait 3
+mark /ALPHA/carnotaurus
+axis QvxJoystickVertical 1
+wait 3
+axis QvxJoystickVertical 0
+expect moved /ALPHA/carnotaurus > 3
+say "A walked"
+wait 4
+)");
+    auto b = h.player("b", joiner_in_hra3("BRAVO") + R"(until exists "/carno(Clone)/carnotaurus" within 20
+until exists /BRAVO/carnotaurus within 10
+say "B sees A's creature"
+mark "/carno(Clone)/carnotaurus"
+until moved "/carno(Clone)/carnotaurus" > 2 within 30
+say "B saw A's copy move"
+)");
+    ASSERT_TRUE(b->wait_line("B sees A's creature", 80)) << b->text();
+    ASSERT_TRUE(a->wait_line("A sees B's creature", 30)) << a->text();
+    EXPECT_TRUE(a->wait_line("A walked", 30)) << a->text();
+    EXPECT_TRUE(b->wait_line("B saw A's copy move", 30)) << b->text();
+    EXPECT_EQ(b->wait_exit(20), 0) << b->text();
+    EXPECT_EQ(a->wait_exit(30), 0) << a->text();
+}
+
 // B's process is killed: once its place's time-to-live has run out A's scoreboard drops B's row, within
 // 8 s of the kill.
 TEST(CityOnline, AKilledPlayerLeavesTheOthersScoreboardWithinEightSeconds) {
