@@ -12,28 +12,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string script(const std::string& name) {
-    std::ifstream in(fs::path(DINO_TEST_DIR) / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int dumped_int(const std::string& out, const std::string& key) {
-    std::string tag = "\n" + key + " = ";
-    size_t at = out.find(tag);
-    if (at == std::string::npos) return -1;
-    return std::atoi(out.c_str() + at + tag.size());
-}
-
 TEST(BattleRoad, MenuShopMapTwoBattlesReplayAndSettingsFromAFreshStart) {
-    dino_test::RunResult r = dino_test::run_script(script("battle_road.txt"), "--quiet");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("battle_road.txt"), "--quiet");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(dumped_int(r.out, "__level"), 1);  // the replay of level 1 kept the campaign at level 2
-    EXPECT_EQ(dumped_int(r.out, "__level1"), 1);
-    EXPECT_GE(dumped_int(r.out, "StarCount:GroupID0LevelID0"), 1);
-    EXPECT_EQ(dumped_int(r.out, "AntiAliasing"), 8);
-    EXPECT_EQ(dumped_int(r.out, "ztPlayCount"), 1);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "__level"), 1);  // the replay of level 1 kept the campaign at level 2
+    EXPECT_EQ(dino_test::dumped_int(r.out, "__level1"), 1);
+    EXPECT_GE(dino_test::dumped_int(r.out, "StarCount:GroupID0LevelID0"), 1);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "AntiAliasing"), 8);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "ztPlayCount"), 1);
     EXPECT_EQ(r.out.find("asset error"), std::string::npos) << r.out;
 }
 

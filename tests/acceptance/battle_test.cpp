@@ -14,20 +14,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string script(const std::string& name) {
-    std::ifstream in(fs::path(DINO_TEST_DIR) / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int dumped_int(const std::string& out, const std::string& key) {
-    std::string tag = "\n" + key + " = ";
-    size_t at = out.find(tag);
-    if (at == std::string::npos) return -1;
-    return std::atoi(out.c_str() + at + tag.size());
-}
-
 int count_of(const std::string& out, const std::string& line) {
     int n = 0;
     for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) ++n;
@@ -35,28 +21,28 @@ int count_of(const std::string& out, const std::string& line) {
 }
 
 TEST(Battle, VictoryOnTheFirstLevelStoresStarsProgressAndCoins) {
-    dino_test::RunResult r = dino_test::run_script(script("battle_victory.txt"), "--quiet");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("battle_victory.txt"), "--quiet");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(dumped_int(r.out, "ztPlayCount"), 1);
-    EXPECT_GE(dumped_int(r.out, "StarCount:GroupID0LevelID0"), 1);
-    EXPECT_EQ(dumped_int(r.out, "__level"), 1);
-    EXPECT_EQ(dumped_int(r.out, "__level1"), 1);
-    EXPECT_GT(dumped_int(r.out, "zt_coins"), 7000);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "ztPlayCount"), 1);
+    EXPECT_GE(dino_test::dumped_int(r.out, "StarCount:GroupID0LevelID0"), 1);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "__level"), 1);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "__level1"), 1);
+    EXPECT_GT(dino_test::dumped_int(r.out, "zt_coins"), 7000);
     // The log is dumped once at the end: each loss shows once there; owned counts went down by them.
-    EXPECT_EQ(dumped_int(r.out, "zt_raptor"), 3 - count_of(r.out, "unit lost: raptor"));
-    EXPECT_EQ(dumped_int(r.out, "zt_carno"), 3 - count_of(r.out, "unit lost: carno"));
+    EXPECT_EQ(dino_test::dumped_int(r.out, "zt_raptor"), 3 - count_of(r.out, "unit lost: raptor"));
+    EXPECT_EQ(dino_test::dumped_int(r.out, "zt_carno"), 3 - count_of(r.out, "unit lost: carno"));
     EXPECT_EQ(r.out.find("asset error"), std::string::npos) << r.out;
 }
 
 TEST(Battle, DefeatOnALateLevelListsTheLossAndSwitchesRetryOff) {
-    dino_test::RunResult r = dino_test::run_script(script("battle_defeat.txt"), "--quiet");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("battle_defeat.txt"), "--quiet");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(dumped_int(r.out, "zt_comp"), 0);
-    EXPECT_EQ(dumped_int(r.out, "__level"), 40);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "zt_comp"), 0);
+    EXPECT_EQ(dino_test::dumped_int(r.out, "__level"), 40);
 }
 
 TEST(Battle, DesktopPointerPlacesTurnsErasesAndSnaps) {
-    dino_test::RunResult r = dino_test::run_script(script("battle_desktop.txt"), "--quiet");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("battle_desktop.txt"), "--quiet");
     ASSERT_EQ(r.code, 0) << r.out;
     std::regex placed(R"(placed raptor at (-?[0-9.]+) (-?[0-9.]+) facing (-?[0-9]+))");
     std::vector<std::smatch> lines;

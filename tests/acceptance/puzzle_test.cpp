@@ -14,13 +14,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string script(const std::string& name) {
-    std::ifstream in(fs::path(DINO_TEST_DIR) / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string dumped(const std::string& out, const std::string& key) {
     std::string tag = "\n" + key + " = ";
     size_t at = out.find(tag);
@@ -30,7 +23,7 @@ std::string dumped(const std::string& out, const std::string& key) {
 }
 
 TEST(Puzzle, TwoLevelsSolvedThenRestartPauseAndHome) {
-    dino_test::RunResult r = dino_test::run_script(script("puzzle_levels.txt"), "--quiet");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("puzzle_levels.txt"), "--quiet");
     ASSERT_EQ(r.code, 0) << r.out;
     for (const char* key : {"StarCount:GroupID1LevelID0", "StarCount:GroupID1LevelID1"}) {
         int stars = std::atoi(dumped(r.out, key).c_str());
@@ -52,7 +45,7 @@ TEST(Puzzle, TwoLevelsSolvedThenRestartPauseAndHome) {
 }
 
 TEST(Puzzle, ACrystalLeftShowsExclamationMarksAndPlayGoesOn) {
-    dino_test::RunResult r = dino_test::run_script(script("puzzle_crystal_left.txt"), "--quiet");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("puzzle_crystal_left.txt"), "--quiet");
     ASSERT_EQ(r.code, 0) << r.out;
 }
 

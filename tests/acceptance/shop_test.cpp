@@ -15,13 +15,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string script(const std::string& name) {
-    std::ifstream in(fs::path(DINO_TEST_DIR) / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Each "dump prefs" of a run as a map (keys absent from a dump are absent from its map).
 std::vector<std::map<std::string, std::string>> dumps(const std::string& out) {
     std::vector<std::map<std::string, std::string>> all;
@@ -43,7 +36,7 @@ int int_of(const std::map<std::string, std::string>& d, const std::string& key) 
 }
 
 TEST(Shop, BuysUpgradesUpToTheMostCopiesAndGoesToTheLevelMap) {
-    dino_test::RunResult r = dino_test::run_script(script("shop_buy.txt"), "--quiet --seed 7");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("shop_buy.txt"), "--quiet --seed 7");
     ASSERT_EQ(r.code, 0) << r.out;
     auto d = dumps(r.out);
     ASSERT_FALSE(d.empty()) << r.out;
@@ -54,7 +47,7 @@ TEST(Shop, BuysUpgradesUpToTheMostCopiesAndGoesToTheLevelMap) {
 }
 
 TEST(Shop, EggsBoughtAndOpenedPayWhatTheirRewardTextsSay) {
-    dino_test::RunResult r = dino_test::run_script(script("eggs_open.txt"), "--quiet --seed 7");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("eggs_open.txt"), "--quiet --seed 7");
     ASSERT_EQ(r.code, 0) << r.out;
     auto d = dumps(r.out);
     ASSERT_EQ(d.size(), 4u) << r.out;  // bought, then after each opening
@@ -84,7 +77,7 @@ TEST(Shop, EggsBoughtAndOpenedPayWhatTheirRewardTextsSay) {
 }
 
 TEST(Shop, EggsWonInBattleAreTheOnesTheRewardPanelShows) {
-    dino_test::RunResult r = dino_test::run_script(script("eggs_reward.txt"), "--quiet --seed 7");
+    dino_test::RunResult r = dino_test::run_script(dino_test::test_file("eggs_reward.txt"), "--quiet --seed 7");
     ASSERT_EQ(r.code, 0) << r.out;
     auto d = dumps(r.out);
     ASSERT_FALSE(d.empty());

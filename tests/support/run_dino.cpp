@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace dino_test {
 
@@ -20,6 +22,20 @@ RunResult run_command(const std::string& command) {
     int st = pclose(p);
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+std::string test_file(const std::string& name) {
+    std::ifstream in(fs::path(DINO_TEST_DIR) / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int dumped_int(const std::string& out, const std::string& key) {
+    std::string tag = "\n" + key + " = ";
+    size_t at = out.find(tag);
+    if (at == std::string::npos) return -1;
+    return std::atoi(out.c_str() + at + tag.size());
 }
 
 fs::path fresh_dir(const std::string& label) {

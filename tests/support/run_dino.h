@@ -17,6 +17,12 @@ RunResult run_command(const std::string& command);
 // `env` ("NAME=value ...") in front of it.
 RunResult run_script(const std::string& script, const std::string& args = "", const std::string& env = "");
 
+// The text of a file in the test program's own folder (a script beside its test); empty when missing.
+std::string test_file(const std::string& name);
+
+// The integer a `dump prefs` listing shows for KEY ("KEY = 12" on a line of its own), or -1.
+int dumped_int(const std::string& out, const std::string& key);
+
 // A fresh folder under the temporary directory, named after the test program and a counter.
 std::filesystem::path fresh_dir(const std::string& label);
 
