@@ -94,6 +94,17 @@ void BM_BusiestMapSessionFrameEveryPairTested(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestMapSessionFrameEveryPairTested)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
 
+// The same frames with the bounding box of every static and kinematic object refreshed every step
+// (what the physics did before it kept those of unchanged objects).
+void BM_BusiestMapSessionFrameEveryBoxRefreshed(benchmark::State& state) {
+    eng::physics::set_keep_still_bounds(false);
+    auto* gc = start_session("Hra 19", "ankylosaurus", 0.15f);
+    run_frames(state, gc);
+    end_session();
+    eng::physics::set_keep_still_bounds(true);
+}
+BENCHMARK(BM_BusiestMapSessionFrameEveryBoxRefreshed)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+
 // The first and a middling map, to show how the frame's cost grows with the map.
 void BM_FirstMapSessionFrame(benchmark::State& state) {
     auto* gc = start_session("Hra", "ankylosaurus", 0.15f);

@@ -387,11 +387,17 @@ struct Stats {
     // Overlapping pairs the last step tested, and those it left as they were because neither side
     // changed since the step before.
     int pairs_tested = 0, pairs_skipped = 0;
+    // Bounding boxes the last step worked out, and those of static or kinematic objects it kept because
+    // the object did not change since the box was worked out.
+    int bounds_refreshed = 0, bounds_kept = 0;
 };
 Stats stats();
 // Leaving unchanged pairs as they were is on by default; off, every overlapping pair is tested every
 // step (for comparing the two: they give the same steps).
 void set_skip_unchanged_pairs(bool on);
+// Keeping the bounding boxes of unchanged static and kinematic objects is on by default; off, every
+// active object's box is worked out every step (for comparing the two: they give the same steps).
+void set_keep_still_bounds(bool on);
 
 }  // namespace physics
 

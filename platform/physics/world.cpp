@@ -69,6 +69,29 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
     }
 }
 
+void DynamicsWorld::updateAabbs() {
+    refreshed = kept = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        auto* owner = static_cast<Owner*>(o->getUserPointer());
+        if (owner && !dynamic(o)) {
+            const int revision = o->getUpdateRevisionInternal();
+            if (btBroadphaseProxy* h = o->getBroadphaseHandle();
+                keep_still_bounds && h && owner->bounds_revision == revision) {
+                // The box Bullet worked out last time, handed to the broadphase as Bullet itself would.
+                const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+                getBroadphase()->setAabb(h, lo, hi, m_dispatcher1);
+                ++kept;
+                continue;
+            }
+            owner->bounds_revision = revision;
+        }
+        ++refreshed;
+        updateSingleAabb(o);
+    }
+}
+
 World::World() {
     dispatcher.world = &world;
     world.setGravity(bt(g_gravity));
@@ -325,6 +348,7 @@ void rebuild_collider(World& w, ColliderProxy& p) {
         obj->setWorldTransform(pose);
         w.world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         p.object = std::move(obj);
+        p.bounds_revision = -1;  // a new object: its revisions count afresh
     }
     p.dirty = false;
 }
@@ -409,6 +433,7 @@ void rebuild_body(World& w, BodyProxy& b) {
     body->setLinearFactor(btVector3(fc & kFreezePositionX ? 0 : 1, fc & kFreezePositionY ? 0 : 1, fc & kFreezePositionZ ? 0 : 1));
     body->setAngularFactor(btVector3(fc & kFreezeRotationX ? 0 : 1, fc & kFreezeRotationY ? 0 : 1, fc & kFreezeRotationZ ? 0 : 1));
     w.world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.bounds_revision = -1;
     if (!rb.use_gravity()) {
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(btVector3(0, 0, 0));
@@ -1030,6 +1055,8 @@ void simulate(float dt) { phys::step(dt); }
 
 void set_skip_unchanged_pairs(bool on) { phys::Dispatcher::skip_unchanged = on; }
 
+void set_keep_still_bounds(bool on) { phys::DynamicsWorld::keep_still_bounds = on; }
+
 Stats stats() {
     Stats s;
     phys::World* w = phys::world();
@@ -1039,6 +1066,8 @@ Stats stats() {
     s.contact_events = w->last_events;
     s.pairs_tested = w->dispatcher.tested;
     s.pairs_skipped = w->dispatcher.skipped;
+    s.bounds_refreshed = w->world.refreshed;
+    s.bounds_kept = w->world.kept;
     for (auto& [k, j] : w->joints) s.joints += j->constraint != nullptr;
     w->pairs.for_each([&](const phys::PairKey&, const phys::PairState& p) { (p.trigger ? s.trigger_pairs : s.collision_pairs)++; });
     return s;

@@ -43,6 +43,8 @@ struct Owner {
     // The Bullet object as the last narrowphase saw it (see Dispatcher).
     int seen_revision = -1;
     btTransform seen_pose;
+    // The revision the Bullet object had when its bounding box was last refreshed (see DynamicsWorld).
+    int bounds_revision = -1;
 };
 
 // One per enabled collider.
@@ -176,6 +178,18 @@ public:
     static inline bool skip_unchanged = true;
 };
 
+// Bullet's world, working out the bounding box of a static or kinematic object again only when the
+// object changed since (its revision counts every change of pose or shape): a map's buildings and
+// ground hand the broadphase the box they had, every step, as Bullet does, so the broadphase and
+// the steps stay exactly as they were. Bodies the solver moves are worked out every step as before.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+    int refreshed = 0, kept = 0;  // boxes of the last refresh
+    static inline bool keep_still_bounds = true;
+};
+
 struct World {
     World();
     ~World();
@@ -183,7 +197,7 @@ struct World {
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::map<uint64_t, std::unique_ptr<ColliderProxy>> colliders;
     std::map<uint64_t, std::unique_ptr<BodyProxy>> bodies;

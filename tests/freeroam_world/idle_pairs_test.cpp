@@ -1,5 +1,6 @@
 // A session on the busiest map plays the same whether the physics leaves unchanged pairs as they were
-// or tests every pair every step.
+// or tests every pair every step, and whether it keeps the bounding boxes of unchanged static and
+// kinematic objects or refreshes every box every step.
 #include "freeroam/player/kozaskript.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -15,6 +16,7 @@ namespace {
 struct IdlePairsTest : WorldTest {
     void TearDown() override {
         physics::set_skip_unchanged_pairs(true);
+        physics::set_keep_still_bounds(true);
         WorldTest::TearDown();
     }
 };
@@ -22,11 +24,14 @@ struct IdlePairsTest : WorldTest {
 struct Session {
     std::vector<int> events;      // contact events per frame
     std::vector<Vec3> bodies;     // every body's position at the end
+    std::vector<Vec3> positions;  // every body's position every 20 frames
     int skipped = 0;
+    long long kept = 0, refreshed = 0;  // bounding boxes
 };
 
-Session play(bool skip) {
+Session play(bool skip, bool keep_bounds = true) {
     physics::set_skip_unchanged_pairs(skip);
+    physics::set_keep_still_bounds(keep_bounds);
     test_support::FreshWorld::enter_fresh_world();
     Random::init_state(7);
     prefs::set_int("single", 1);
@@ -44,6 +49,10 @@ Session play(bool skip) {
         Engine::step(1.0f / 60);
         r.events.push_back(physics::stats().contact_events);
         r.skipped += physics::stats().pairs_skipped;
+        r.kept += physics::stats().bounds_kept;
+        r.refreshed += physics::stats().bounds_refreshed;
+        if (f % 20 == 19)
+            for (auto* rb : find_objects_of_type<Rigidbody>(false)) r.positions.push_back(rb->transform().position());
     }
     EXPECT_NE(gc->PlayerKozaskript(), nullptr);
     for (auto* rb : find_objects_of_type<Rigidbody>(false)) r.bodies.push_back(rb->transform().position());
@@ -59,6 +68,18 @@ TEST_F(IdlePairsTest, BusiestMapPlaysTheSameWithUnchangedPairsLeftAsTheyWere) {
     ASSERT_EQ(skipped.bodies.size(), tested.bodies.size());
     EXPECT_GT(tested.bodies.size(), 100u);
     EXPECT_EQ(skipped.bodies, tested.bodies);
+}
+
+TEST_F(IdlePairsTest, BusiestMapPlaysTheSameWithTheBoxesOfUnchangedObjectsKept) {
+    const Session refreshed = play(true, false);
+    const Session kept = play(true, true);
+    EXPECT_EQ(refreshed.kept, 0);
+    EXPECT_GT(kept.kept, 500 * 420);  // the buildings, the ground and the idle props, every step
+    EXPECT_LT(kept.refreshed, refreshed.refreshed / 4);
+    EXPECT_EQ(kept.events, refreshed.events);
+    EXPECT_GT(refreshed.positions.size(), 100u * 20);
+    EXPECT_EQ(kept.positions, refreshed.positions);
+    EXPECT_EQ(kept.bodies, refreshed.bodies);
 }
 
 }  // namespace
