@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the online templates' players: the shooter player ("Network/ShooterPlayer") with its ragdoll
 ("Prefabs/Shooter/Ragdoll"), the kitten ("Network/Kitten") with its animator ("Animators/Kitten"), and the
-kitten's playground scene ("Playground": the feeding spot, the toys, food and a teleport).
+kitten's playground scene ("Playground": the feeding spot, the toys, food and a teleport), and the shooter's
+lobby scene ("ShooterLobby", with its skin "GUI/ShooterLobby") and its two arenas ("SP", "SP2").
 
 Run from the repository root: python3 tools/gen_templates_online.py
 """
@@ -174,6 +175,76 @@ def playground():
     return objs
 
 
+# ---------------------------------------------------------------------------------------------
+# The shooter's lobby: a camera and the lobby window (its skin, button styles, fade and the maps).
+
+SHOOTER_MAPS = ["MILITARY BASE", "DESERT CAMP"]
+
+
+def shooter_lobby_skin():
+    def style(size, text, background, **kw):
+        s = {"font_size": size, "text_color": text, "background": background}
+        s.update(kw)
+        return s
+    return {"kind": "gui_skin",
+            "window": style(14, [1, 1, 1, 1], [0.12, 0.14, 0.12, 0.92], padding=8),
+            "box": style(14, [1, 1, 1, 1], [0.22, 0.26, 0.22, 0.9], padding=4),
+            "label": style(14, [0.95, 0.95, 0.9, 1], [0, 0, 0, 0]),
+            "button": style(14, [1, 1, 1, 1], [0.35, 0.4, 0.3, 1], alignment="MiddleCenter"),
+            "text_field": style(14, [1, 1, 1, 1], [0.05, 0.05, 0.05, 1], padding=3),
+            "scroll_view": style(14, [1, 1, 1, 1], [0.08, 0.09, 0.08, 0.8])}
+
+
+def shooter_lobby():
+    ids = Ids()
+    button = {"name": "LobbyButton", "font_size": 13, "text_color": [1, 1, 1, 1],
+              "background": [0.45, 0.38, 0.22, 1], "alignment": "MiddleCenter"}
+    count = dict(button, name="CountButton", font_size=12, background=[0.3, 0.3, 0.42, 1])
+    return [
+        obj(ids, "Main Camera", [{"type": "Camera", "field_of_view": 60}, {"type": "AudioListener"}], tag="MainCamera",
+            position=[0, 2, -6], rotation=[10, 0, 0]),
+        obj(ids, "Lobby", [{"type": "ConnectMenu", "guiSKin": {"asset": "GUI/ShooterLobby"},
+                            "guiSKin1": button, "guiSKin2": count, "blackScreen": "black",
+                            "roundDuration": 600,
+                            "allMaps": [{"mapName": m, "mapPreview": ""} for m in SHOOTER_MAPS]}]),
+    ]
+
+
+# ---------------------------------------------------------------------------------------------
+# The arenas: a floor with low cover, two team spawn areas, the scene's own camera, the match object
+# tagged "Network" (match controller and kill feed) and the "DeadTrigger" pit under the floor.
+
+def arena(size, cover):
+    ids = Ids()
+    half = size / 2
+    objs = []
+    camera = obj(ids, "RoomCamera", [{"type": "Camera", "field_of_view": 60}, {"type": "AudioListener"}],
+                 tag="MainCamera", position=[0, size * 0.45, -size * 0.55], rotation=[40, 0, 0])
+    objs.append(camera)
+    objs.append(obj(ids, "Floor", box([size, 0.4, size], [0.42, 0.4, 0.33, 1]), position=[0, -0.2, 0]))
+    for name, pos, dims in [("WallNorth", [0, 1.5, half], [size, 3, 0.5]), ("WallSouth", [0, 1.5, -half], [size, 3, 0.5]),
+                            ("WallEast", [half, 1.5, 0], [0.5, 3, size]), ("WallWest", [-half, 1.5, 0], [0.5, 3, size])]:
+        objs.append(obj(ids, name, box(dims, [0.3, 0.3, 0.28, 1]), position=pos))
+    for i, (x, z) in enumerate(cover):
+        objs.append(obj(ids, "Cover %d" % (i + 1), box([2, 1.2, 1], [0.45, 0.35, 0.2, 1]), position=[x, 0.6, z]))
+    objs.append(obj(ids, "DeadTrigger", [{"type": "BoxCollider", "size": [size * 3, 1, size * 3], "is_trigger": True}],
+                    tag="DeadTrigger", position=[0, -12, 0]))
+    team_a = [obj(ids, "SpawnA%d" % (i + 1), position=[-half + 2.5, 0, -4 + 4 * i], rotation=[0, 90, 0]) for i in range(3)]
+    team_b = [obj(ids, "SpawnB%d" % (i + 1), position=[half - 2.5, 0, -4 + 4 * i], rotation=[0, -90, 0]) for i in range(3)]
+    objs.append(obj(ids, "TeamA Spawns", children=team_a))
+    objs.append(obj(ids, "TeamB Spawns", children=team_b))
+    prefab = obj(ids, "ShooterPlayer", active=False)
+    feed_skin = {"asset": "GUI/ShooterLobby"}
+    network = obj(ids, "Network", [
+        {"type": "RoomView", "observed": []},
+        {"type": "RoomMultiplayerMenu", "roomCamera": ref(camera), "playerPrefab": ref(prefab),
+         "team_1": {"teamName": "TEAM A", "spawnPoints": [ref(p) for p in team_a]},
+         "team_2": {"teamName": "TEAM B", "spawnPoints": [ref(p) for p in team_b]}},
+        {"type": "WhoKilledWho", "guiSkin": feed_skin}], tag="Network", children=[prefab])
+    objs.append(network)
+    return objs
+
+
 def main():
     write_json("resources/Network/ShooterPlayer", shooter_player())
     write_json("resources/Prefabs/Shooter/Ragdoll", shooter_ragdoll())
@@ -182,6 +253,10 @@ def main():
     write_json("resources/Sound/Kitten/Feeding", {"kind": "audio", "name": "Feeding", "length": 1.2})
     write_json("resources/Sound/Kitten/Crunch", {"kind": "audio", "name": "Crunch", "length": 0.4})
     write_lines("scenes/Playground", playground())
+    write_json("resources/GUI/ShooterLobby", shooter_lobby_skin())
+    write_lines("scenes/ShooterLobby", shooter_lobby())
+    write_lines("scenes/SP", arena(24, [(-3, -3), (3, 3), (0, 0), (-3, 4), (3, -4)]))
+    write_lines("scenes/SP2", arena(30, [(-5, -5), (5, 5), (0, 2), (-5, 6), (5, -6), (0, -4)]))
 
 
 if __name__ == "__main__":
