@@ -283,7 +283,17 @@ Routine ConnectMenu::LoadMap(std::string map_name) {
     room::set_message_queue(false);
     fadeDir = 1;
     co_await seconds(1);
-    std::shared_ptr<SceneLoad> load = scenes::load_async(arena_of(map_name));
+    std::string arena = arena_of(map_name);
+    if (room::in_room() && room::is_master_client()) {
+        // The room's master loads the arena through the room service: the arena's own networked
+        // objects (the kill feed on the match object) belong to the room's scene only then, and their
+        // calls reach the other players. The load ends with this frame.
+        if (room::load_level(arena)) {
+            log::info("Loading complete");
+            co_return;
+        }
+    }
+    std::shared_ptr<SceneLoad> load = scenes::load_async(arena);
     if (!load) co_return;
     // The load replaces this scene, which ends this routine with it; the line comes from the load.
     load->completed.add([](AsyncOperation&) { log::info("Loading complete"); });

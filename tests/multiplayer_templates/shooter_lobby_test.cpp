@@ -182,4 +182,39 @@ TEST_F(ShooterLobbyTest, AnEmptyMapListCreatesNothingAndAnOddMaximumIsKeptInRang
     }
 }
 
+// The kill feed's lines cross between the players of an arena the lobby loaded: the room knows the
+// arena's own objects, so this player's "connected" and "joined battle" reach a joiner and the
+// joiner's lines show here.
+TEST_F(ShooterLobbyTest, TheArenasKillFeedReachesTheOtherPlayers) {
+    eng::prefs::set_string("PlayerName", "ALPHA");
+    ConnectMenu* m = open_lobby();
+    ASSERT_TRUE(m);
+    m->newRoomName = "FEED";
+    m->maxPlayers = 4;
+    ASSERT_TRUE(m->CreateSelectedRoom());
+    frames(5);
+    ASSERT_TRUE(room::in_room());
+    Other& b = other_in_lobby("BRAVO");
+    ASSERT_TRUE(b.core.join_room("FEED"));
+    seconds(4);
+    ASSERT_EQ(scene(), "SP2");
+    std::vector<std::string> seen;
+    for (auto& e : b.events)
+        if (e.kind == room::ClientEvent::Call && e.name == "networkAddMessage" && e.args.size() >= 3)
+            seen.push_back(std::get<std::string>(e.args[0]) + " " + std::get<std::string>(e.args[2]));
+    EXPECT_EQ(seen, (std::vector<std::string>{"ALPHA connected", "ALPHA joined battle"}));
+
+    eng::GameObject* net = eng::find_with_tag("Network");
+    ASSERT_TRUE(net);
+    auto* feed = net->get_component<multiplayer::WhoKilledWho>();
+    ASSERT_TRUE(feed);
+    room::ViewId v = net->get_component<room::RoomView>()->id();
+    b.core.send_call(v, "networkAddMessage", room::Target::All,
+                     {std::string("BRAVO"), std::string(""), std::string("joined battle"), std::string("")});
+    frames(10);
+    bool shown = false;
+    for (auto& line : feed->whoKillWho) shown = shown || (line.killer == "BRAVO" && line.middleText == "joined battle");
+    EXPECT_TRUE(shown) << "the joiner's line is in this player's feed";
+}
+
 }  // namespace
