@@ -6,6 +6,8 @@ lobby scene ("ShooterLobby", with its skin "GUI/ShooterLobby") and its two arena
 
 Run from the repository root: python3 tools/gen_templates_online.py
 """
+import math
+
 from assetlib import Ids, obj, ref, write_json, write_lines
 
 
@@ -212,7 +214,19 @@ def shooter_lobby():
 
 # ---------------------------------------------------------------------------------------------
 # The arenas: a floor with low cover, two team spawn areas, the scene's own camera, the match object
-# tagged "Network" (match controller and kill feed) and the "DeadTrigger" pit under the floor.
+# tagged "Network" (match controller and kill feed) and the "DeadTrigger" at the bottom of a pit in the floor.
+
+def team_spawns(ids, name, x):
+    """Six points on a ring round a team's corner, each facing the ring's middle: two mates who spawn
+    apart have each other in view (and the name over the other's head)."""
+    points = []
+    for k in range(6):
+        a = math.radians(60 * k + 30)
+        points.append(obj(ids, "%s%d" % (name, k + 1), position=[round(x + 2.5 * math.sin(a), 3), 0,
+                                                                  round(2.5 * math.cos(a), 3)],
+                          rotation=[0, (60 * k + 30 + 180) % 360, 0]))
+    return points
+
 
 def arena(size, cover):
     ids = Ids()
@@ -221,16 +235,20 @@ def arena(size, cover):
     camera = obj(ids, "RoomCamera", [{"type": "Camera", "field_of_view": 60}, {"type": "AudioListener"}],
                  tag="MainCamera", position=[0, size * 0.45, -size * 0.55], rotation=[40, 0, 0])
     objs.append(camera)
-    objs.append(obj(ids, "Floor", box([size, 0.4, size], [0.42, 0.4, 0.33, 1]), position=[0, -0.2, 0]))
+    # The floor leaves a pit of 4 x 4 near the north wall, away from the spawn rings.
+    pit_z, floor = half - 4, [0.42, 0.4, 0.33, 1]
+    for name, x0, x1, z0, z1 in [("Floor West", -half, -2, -half, half), ("Floor East", 2, half, -half, half),
+                                 ("Floor South", -2, 2, -half, pit_z - 2), ("Floor North", -2, 2, pit_z + 2, half)]:
+        objs.append(obj(ids, name, box([x1 - x0, 0.4, z1 - z0], floor), position=[(x0 + x1) / 2, -0.2, (z0 + z1) / 2]))
     for name, pos, dims in [("WallNorth", [0, 1.5, half], [size, 3, 0.5]), ("WallSouth", [0, 1.5, -half], [size, 3, 0.5]),
                             ("WallEast", [half, 1.5, 0], [0.5, 3, size]), ("WallWest", [-half, 1.5, 0], [0.5, 3, size])]:
         objs.append(obj(ids, name, box(dims, [0.3, 0.3, 0.28, 1]), position=pos))
     for i, (x, z) in enumerate(cover):
         objs.append(obj(ids, "Cover %d" % (i + 1), box([2, 1.2, 1], [0.45, 0.35, 0.2, 1]), position=[x, 0.6, z]))
-    objs.append(obj(ids, "DeadTrigger", [{"type": "BoxCollider", "size": [size * 3, 1, size * 3], "is_trigger": True}],
-                    tag="DeadTrigger", position=[0, -12, 0]))
-    team_a = [obj(ids, "SpawnA%d" % (i + 1), position=[-half + 2.5, 0, -4 + 4 * i], rotation=[0, 90, 0]) for i in range(3)]
-    team_b = [obj(ids, "SpawnB%d" % (i + 1), position=[half - 2.5, 0, -4 + 4 * i], rotation=[0, -90, 0]) for i in range(3)]
+    objs.append(obj(ids, "DeadTrigger", [{"type": "BoxCollider", "size": [4, 1, 4], "is_trigger": True}],
+                    tag="DeadTrigger", position=[0, -6, pit_z]))
+    team_a = team_spawns(ids, "SpawnA", -half + 5)
+    team_b = team_spawns(ids, "SpawnB", half - 5)
     objs.append(obj(ids, "TeamA Spawns", children=team_a))
     objs.append(obj(ids, "TeamB Spawns", children=team_b))
     prefab = obj(ids, "ShooterPlayer", active=False)

@@ -17,7 +17,8 @@ std::string into_lobby(const std::string& name) {
 }  // namespace
 
 // A creates a team room for 4 on "MILITARY BASE"; B joins it from its list; both play in "SP2" for
-// "TEAM A", see each other's name and the kill feed's "connected" and "joined battle" lines.
+// "TEAM A", see each other's name and the kill feed's "connected" and "joined battle" lines. Each
+// game has a seed of its own, as two devices would, so they spawn at different points of the team.
 TEST(ShooterOnline, TwoPlayersMeetInSpTwoForTeamA) {
     Harness h;
     h.start_server();
@@ -43,7 +44,7 @@ until drawn "joined battle" within 10
 expect drawn "connected"
 say "A sees BRAVO"
 wait 3
-)");
+)", 0, {"--seed", "11"});
     ASSERT_TRUE(a->wait_line("A in SP2", 40)) << a->text();
     auto b = h.player("b", into_lobby("BRAVO") + R"(until gui "JOIN ROOM" within 15
 expect drawn "MILITARY BASE"
@@ -59,7 +60,7 @@ until drawn "ALPHA" within 20
 until drawn "joined battle" within 10
 expect drawn "connected"
 say "B in SP2"
-)");
+)", 0, {"--seed", "12"});
     EXPECT_TRUE(b->wait_line("B in SP2", 60)) << b->text();
     EXPECT_EQ(b->wait_exit(20), 0) << b->text();
     EXPECT_TRUE(a->wait_line("A sees BRAVO", 20)) << a->text();
