@@ -63,6 +63,23 @@ CommandGroup room_commands_group() {
              std::fflush(stdout);
              return kOk;
          }},
+        // One line about the room: its name and its players in join order, with their "Kills".
+        {"room dump", {},
+         [](const Command&, const Runner&) {
+             if (!room::in_room()) {
+                 std::printf("room: not in a room (%s)\n", room::state_name(room::state()));
+             } else {
+                 std::string line = "room " + room::room_name() + ":";
+                 for (room::PlayerRef p : room::players()) {
+                     const room::Props* props = room::props_of(p);
+                     auto kills = props ? room::get<int32_t>(*props, "Kills") : std::nullopt;
+                     line += " " + room::nick_of(p) + " (Kills " + (kills ? std::to_string(*kills) : "none") + ")";
+                 }
+                 std::printf("%s\n", line.c_str());
+             }
+             std::fflush(stdout);
+             return kOk;
+         }},
         {"room connect", {word("VERSION")},
          [](const Command& c, const Runner&) {
              room::set_automatically_sync_scene(true);

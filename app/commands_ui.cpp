@@ -35,6 +35,21 @@ std::optional<std::string> text_at(const std::string& path) {
     }
     return std::nullopt;
 }
+// Whether a drawn text contains `sub`; `seen` names the first such text, else how many were drawn.
+bool shown_text(const std::string& sub, std::string& seen) {
+    int texts = 0;
+    for (const eng::ui::DrawnItem& d : eng::ui::drawn_items()) {
+        if (d.kind != eng::ui::DrawnItem::Kind::Text) continue;
+        ++texts;
+        if (d.text.find(sub) != std::string::npos) {
+            seen = "\"" + d.text + "\"";
+            return true;
+        }
+    }
+    seen = "none of the " + std::to_string(texts) + " texts on the screen";
+    return false;
+}
+
 }  // namespace
 
 CommandGroup ui_commands_group() {
@@ -126,6 +141,17 @@ CommandGroup ui_commands_group() {
              double d = Vec3::distance(it->second, g->transform().position());
              seen = "moved " + std::to_string(d);
              return compare(d, a[1].choice, static_cast<double>(a[2].real));
+          }},
+        // A text on the screen (widget labels, canvas texts) contains SUB; notshown: none does.
+        {"shown", {word("\"SUB\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = "a text on the screen containing \"" + a[0].text + "\"";
+             return shown_text(a[0].text, seen);
+         }},
+        {"notshown", {word("\"SUB\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = "no text on the screen containing \"" + a[0].text + "\"";
+             return !shown_text(a[0].text, seen);
          }},
         {"text", {kPath, word("\"SUB\"")},
          [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {

@@ -21,9 +21,11 @@ namespace dino {
 namespace {
 
 // Both players go the way a new player does: the main menu's online button, the name window, a map,
-// the lobby; Ann creates a city, Bob joins it from the list and follows her into the map. `{shots}`
-// is the folder the screenshots go to.
-const char* kAnn = R"(until scene menu within 20
+// the lobby; Ann creates a city, Bob (another species) joins it from the list and follows her into the
+// map. Ann walks from her spawn point into the block 39 and smashes it: it falls for Bob too, and her
+// score reaches both scoreboards. Both leave by the HUD's pause screen. `{shots}` is the folder the
+// screenshots go to.
+const char* kAnn = R"script(until scene menu within 20
 click /MenuUI/MainPanelHolder/MainPanel/Online
 wait 0.2
 type /MenuUI/NameWindow/NameCanvas/Cover/Name "Ann"
@@ -42,18 +44,48 @@ expect room master Ann
 expect room prop MapName == "Hra 3"
 expect room prop RoundDuration == 300
 expect room prop GameMode == "DM"
-room queue on
 say "created a city for 4 players (MapName Hra 3, RoundDuration 300, GameMode DM) and loaded Hra 3"
 until room players == 2 within 40
-say "sees Bob arrive: 2 players"
+until exists "/ankylo(Clone)/ankylosaurus" within 10
+say "sees Bob arrive: 2 players, his ankylosaurus in the street"
+axis QvxJoystickHorizontal -1
+wait 3.4
+axis QvxJoystickHorizontal 0
+axis QvxJoystickVertical 1
+wait 6
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+key Space
+wait 1.2
+axis QvxJoystickVertical 0
+until log "building collapsed: Block 39" within 10
+say "saw destroyed: the building Block 39 (her own smashing)"
+until player local Kills > 0 within 10
 wait 1
-screenshot {shots}/ann-hra3.png
+screenshot {shots}/ann-hud.png
+room dump
 wait 4
-room disconnect
+click "/UIRootMP(Clone)/PauseButton"
+click "/UIRootMP(Clone)/PauseScreen/Leave"
+until scene menu within 10
+say "left by the HUD: back in the menu"
 wait 0.5
-)";
+)script";
 
-const char* kBob = R"(until scene menu within 20
+const char* kBob = R"script(until scene menu within 20
+pref selectedDino 1
 click /MenuUI/MainPanelHolder/MainPanel/Online
 wait 0.2
 type /MenuUI/NameWindow/NameCanvas/Cover/Name "Bob"
@@ -69,14 +101,24 @@ gui "JOIN"
 until scene "Hra 3" within 20
 expect room master Ann
 expect room players == 2
-room queue on
 say "joined Ann's city and followed her into Hra 3"
+until exists "/carno(Clone)/carnotaurus" within 10
+say "sees Ann's carnotaurus"
+until missing "/City/Block 39" within 90
+say "saw destroyed: the building Block 39 (Ann's smashing)"
+until player Ann Kills > 0 within 10
+until text "/UIRootMP(Clone)/Leader/LeadingPlayer" "Ann" within 3
+say "his scoreboard puts Ann first"
 wait 1
-screenshot {shots}/bob-hra3.png
-wait 1
-room disconnect
+screenshot {shots}/bob-hud.png
+room dump
+wait 6
+click "/UIRootMP(Clone)/PauseButton"
+click "/UIRootMP(Clone)/PauseScreen/Leave"
+until scene menu within 10
+say "left by the HUD: back in the menu"
 wait 0.5
-)";
+)script";
 
 std::string with_shots(std::string script, const std::string& shots) {
     for (size_t at; (at = script.find("{shots}")) != std::string::npos;) script.replace(at, 7, shots);
@@ -172,7 +214,7 @@ int demo_online(const RunOptions& o) {
     };
     kids.push_back(player("ann"));
     kids.push_back(player("bob"));
-    deadline = stamp() + 90;
+    deadline = stamp() + 150;
     auto players_done = [&] {
         bool all = true;
         for (size_t i = 1; i < kids.size(); ++i) {
@@ -205,7 +247,7 @@ int demo_online(const RunOptions& o) {
     std::printf(rc == kOk ? "dino demo online: both players did what they set out to\n"
                           : "dino demo online: a player's check failed (see above)\n");
     std::printf("dino demo online: screenshots in %s:", shots.string().c_str());
-    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hra3.png", "bob-hra3.png"})
+    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png"})
         if (fs::exists(shots / f)) std::printf(" %s", f);
     std::printf("\n");
     fs::remove_all(dir);

@@ -172,7 +172,7 @@ std::string plain_text(std::string_view text);
 int lobby_number(int min, int max_exclusive);
 void seed_lobby_numbers(uint32_t seed);
 
-// Registers the lobby types and provides shell::Lobby and shell::Rooms. Idempotent.
+// Registers the lobby types and provides shell::Lobby. Idempotent.
 void register_lobby_types();
 
 }  // namespace multiplayer

@@ -66,7 +66,9 @@ private:
 
 struct BoundCall {
     Ref<GameObject> target;
-    std::string component;  // registered type name; empty: every component with the method
+    // Registered type name; empty: every component with the method. "GameObject" with the method
+    // "SetActive" switches the target object itself on or off (the bool argument, or the event's value).
+    std::string component;
     std::string method;
     Value arg;
 };

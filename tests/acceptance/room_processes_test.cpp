@@ -254,7 +254,7 @@ TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCa
     EXPECT_GT(relay.dropped(), 0u);
 }
 
-TEST(RoomProcesses, TheOnlineDemoTakesBothPlayersThroughTheMenusIntoTheSameCity) {
+TEST(RoomProcesses, TheOnlineDemoPlaysTheCityFromTheMenusToTheWayBack) {
     fs::path shots = dino_test::fresh_dir("demo-online");
     dino_test::RunResult r =
         dino_test::run_command(std::string(DINO_BINARY) + " --data-dir " + shots.string() + " demo online");
@@ -262,9 +262,11 @@ TEST(RoomProcesses, TheOnlineDemoTakesBothPlayersThroughTheMenusIntoTheSameCity)
     for (const char* line :
          {"roomd listening on 127.0.0.1:", "Ann   created a city for 4 players (MapName Hra 3, RoundDuration 300, GameMode DM)",
           "Bob   sees Ann's city in the list", "Bob   joined Ann's city and followed her into Hra 3",
-          "Ann   sees Bob arrive: 2 players", "both players did what they set out to"})
+          "Ann   sees Bob arrive: 2 players", "Bob   saw destroyed: the building Block 39 (Ann's smashing)",
+          "Bob   his scoreboard puts Ann first", "Ann   room CITY  ", "Bob   left by the HUD: back in the menu",
+          "Ann   left by the HUD: back in the menu", "both players did what they set out to"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
-    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hra3.png", "bob-hra3.png"})
+    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png"})
         EXPECT_TRUE(fs::exists(shots / f)) << f;
     fs::remove_all(shots);
 }

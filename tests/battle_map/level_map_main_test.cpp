@@ -133,3 +133,25 @@ TEST_F(Map, AMapWithoutGroupZeroHasNoIconsAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BareMap : Map {};
+
+TEST_F(BareMap, APathWithoutPointsPutsIconsEvery24UnitsAlongZ) {
+    std::string scene = map_scene(4);
+    const std::string points = R"("positions": [ [0, 0, 0], [3, 0, 8], [-3, 0, 16] ])";
+    size_t at = scene.find(points);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, points.size(), R"("positions": [])");
+    doc = json::parse(scene);
+    auto roots = build_objects(&doc, "map_test", &scenes::active());
+    ASSERT_FALSE(roots.empty());
+    Engine::step_frames(1);
+    LevelUI_Main* m = roots[0]->get_component<LevelUI_Main>();
+    ASSERT_EQ(m->levelIcons.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Map::at(m, k), Vec3(0, 0, 24.0f * static_cast<float>(k))) << k;
+    EXPECT_TRUE(log::contains("the path line has no points"));
+}
+
+}  // namespace

@@ -230,3 +230,38 @@ TEST_F(UiClicks, PointerPressAndReleaseClickTheTopmostControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoundSwitch, AButtonSwitchesAnObjectOnAndAToggleFollowsItsValue) {
+    register_input_module();
+    register_ui_module();
+    Engine::reset();
+    log::set_echo(false);
+    json doc = json::parse(R"({ "objects": [
+      { "id": 1, "name": "Panel", "active": false },
+      { "id": 2, "name": "Canvas", "components": [ { "type": "UI.Canvas" } ], "children": [
+        { "id": 3, "name": "Open", "components": [ { "type": "UI.RectTransform" }, { "type": "UI.Image" },
+            { "type": "UI.Button", "on_click": [ { "target": 1, "component": "GameObject", "method": "SetActive", "arg": true } ] } ] },
+        { "id": 4, "name": "Show", "components": [ { "type": "UI.RectTransform" },
+            { "type": "UI.Toggle", "is_on": true,
+              "on_value_changed": [ { "target": 1, "component": "GameObject", "method": "SetActive" } ] } ] } ] } ] })");
+    auto roots = build_objects(&doc, "switch_test", &scenes::active());
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject* panel = roots[0];
+    EXPECT_FALSE(panel->active_self());
+    ASSERT_TRUE(ui::click("/Canvas/Open"));
+    EXPECT_TRUE(panel->active_self());
+    ASSERT_TRUE(ui::click("/Canvas/Show"));  // the toggle goes off: so does the panel
+    EXPECT_FALSE(panel->active_self());
+
+    // A misspelt method of the object is refused when the scene is read.
+    json bad = json::parse(R"({ "objects": [ { "id": 1, "name": "P" }, { "id": 2, "name": "B", "components": [
+        { "type": "UI.Button", "on_click": [ { "target": 1, "component": "GameObject", "method": "SetActiv" } ] } ] } ] })");
+    log::clear();
+    build_objects(&bad, "switch_bad", &scenes::active());
+    EXPECT_TRUE(log::contains("names no registered method"));
+    Engine::reset();
+}
+
+}  // namespace
