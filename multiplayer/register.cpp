@@ -7,6 +7,7 @@
 #include "multiplayer/online_hud.h"
 #include "multiplayer/room_counts.h"
 #include "multiplayer/room_service.h"
+#include "multiplayer/shooter/lobby.h"
 #include "multiplayer/shooter/player.h"
 #include "platform/describe.h"
 #include "shell/services.h"
@@ -24,6 +25,7 @@ void register_types() {
     eng::register_type<prenosinfa2>();
     register_lobby_types();
     register_shooter_types();
+    register_shooter_lobby_types();
     register_kitten_types();
     room_counts::install();
     static bool provided = false;

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the online templates' players: the shooter player ("Network/ShooterPlayer") with its ragdoll
 ("Prefabs/Shooter/Ragdoll"), the kitten ("Network/Kitten") with its animator ("Animators/Kitten"), and the
-kitten's playground scene ("Playground": the feeding spot, the toys, food and a teleport).
+kitten's playground scene ("Playground": the feeding spot, the toys, food and a teleport), and the shooter's
+lobby scene ("ShooterLobby", with its skin "GUI/ShooterLobby") and its two arenas ("SP", "SP2").
 
 Run from the repository root: python3 tools/gen_templates_online.py
 """
+import math
+
 from assetlib import Ids, obj, ref, write_json, write_lines
 
 
@@ -174,6 +177,92 @@ def playground():
     return objs
 
 
+# ---------------------------------------------------------------------------------------------
+# The shooter's lobby: a camera and the lobby window (its skin, button styles, fade and the maps).
+
+SHOOTER_MAPS = ["MILITARY BASE", "DESERT CAMP"]
+
+
+def shooter_lobby_skin():
+    def style(size, text, background, **kw):
+        s = {"font_size": size, "text_color": text, "background": background}
+        s.update(kw)
+        return s
+    return {"kind": "gui_skin",
+            "window": style(14, [1, 1, 1, 1], [0.12, 0.14, 0.12, 0.92], padding=8),
+            "box": style(14, [1, 1, 1, 1], [0.22, 0.26, 0.22, 0.9], padding=4),
+            "label": style(14, [0.95, 0.95, 0.9, 1], [0, 0, 0, 0]),
+            "button": style(14, [1, 1, 1, 1], [0.35, 0.4, 0.3, 1], alignment="MiddleCenter"),
+            "text_field": style(14, [1, 1, 1, 1], [0.05, 0.05, 0.05, 1], padding=3),
+            "scroll_view": style(14, [1, 1, 1, 1], [0.08, 0.09, 0.08, 0.8])}
+
+
+def shooter_lobby():
+    ids = Ids()
+    button = {"name": "LobbyButton", "font_size": 13, "text_color": [1, 1, 1, 1],
+              "background": [0.45, 0.38, 0.22, 1], "alignment": "MiddleCenter"}
+    count = dict(button, name="CountButton", font_size=12, background=[0.3, 0.3, 0.42, 1])
+    return [
+        obj(ids, "Main Camera", [{"type": "Camera", "field_of_view": 60}, {"type": "AudioListener"}], tag="MainCamera",
+            position=[0, 2, -6], rotation=[10, 0, 0]),
+        obj(ids, "Lobby", [{"type": "ConnectMenu", "guiSKin": {"asset": "GUI/ShooterLobby"},
+                            "guiSKin1": button, "guiSKin2": count, "blackScreen": "black",
+                            "roundDuration": 600,
+                            "allMaps": [{"mapName": m, "mapPreview": ""} for m in SHOOTER_MAPS]}]),
+    ]
+
+
+# ---------------------------------------------------------------------------------------------
+# The arenas: a floor with low cover, two team spawn areas, the scene's own camera, the match object
+# tagged "Network" (match controller and kill feed) and the "DeadTrigger" at the bottom of a pit in the floor.
+
+def team_spawns(ids, name, x):
+    """Six points on a ring round a team's corner, each facing the ring's middle: two mates who spawn
+    apart have each other in view (and the name over the other's head)."""
+    points = []
+    for k in range(6):
+        a = math.radians(60 * k + 30)
+        points.append(obj(ids, "%s%d" % (name, k + 1), position=[round(x + 2.5 * math.sin(a), 3), 0,
+                                                                  round(2.5 * math.cos(a), 3)],
+                          rotation=[0, (60 * k + 30 + 180) % 360, 0]))
+    return points
+
+
+def arena(size, cover):
+    ids = Ids()
+    half = size / 2
+    objs = []
+    camera = obj(ids, "RoomCamera", [{"type": "Camera", "field_of_view": 60}, {"type": "AudioListener"}],
+                 tag="MainCamera", position=[0, size * 0.45, -size * 0.55], rotation=[40, 0, 0])
+    objs.append(camera)
+    # The floor leaves a pit of 4 x 4 near the north wall, away from the spawn rings.
+    pit_z, floor = half - 4, [0.42, 0.4, 0.33, 1]
+    for name, x0, x1, z0, z1 in [("Floor West", -half, -2, -half, half), ("Floor East", 2, half, -half, half),
+                                 ("Floor South", -2, 2, -half, pit_z - 2), ("Floor North", -2, 2, pit_z + 2, half)]:
+        objs.append(obj(ids, name, box([x1 - x0, 0.4, z1 - z0], floor), position=[(x0 + x1) / 2, -0.2, (z0 + z1) / 2]))
+    for name, pos, dims in [("WallNorth", [0, 1.5, half], [size, 3, 0.5]), ("WallSouth", [0, 1.5, -half], [size, 3, 0.5]),
+                            ("WallEast", [half, 1.5, 0], [0.5, 3, size]), ("WallWest", [-half, 1.5, 0], [0.5, 3, size])]:
+        objs.append(obj(ids, name, box(dims, [0.3, 0.3, 0.28, 1]), position=pos))
+    for i, (x, z) in enumerate(cover):
+        objs.append(obj(ids, "Cover %d" % (i + 1), box([2, 1.2, 1], [0.45, 0.35, 0.2, 1]), position=[x, 0.6, z]))
+    objs.append(obj(ids, "DeadTrigger", [{"type": "BoxCollider", "size": [4, 1, 4], "is_trigger": True}],
+                    tag="DeadTrigger", position=[0, -6, pit_z]))
+    team_a = team_spawns(ids, "SpawnA", -half + 5)
+    team_b = team_spawns(ids, "SpawnB", half - 5)
+    objs.append(obj(ids, "TeamA Spawns", children=team_a))
+    objs.append(obj(ids, "TeamB Spawns", children=team_b))
+    prefab = obj(ids, "ShooterPlayer", active=False)
+    feed_skin = {"asset": "GUI/ShooterLobby"}
+    network = obj(ids, "Network", [
+        {"type": "RoomView", "observed": []},
+        {"type": "RoomMultiplayerMenu", "roomCamera": ref(camera), "playerPrefab": ref(prefab),
+         "team_1": {"teamName": "TEAM A", "spawnPoints": [ref(p) for p in team_a]},
+         "team_2": {"teamName": "TEAM B", "spawnPoints": [ref(p) for p in team_b]}},
+        {"type": "WhoKilledWho", "guiSkin": feed_skin}], tag="Network", children=[prefab])
+    objs.append(network)
+    return objs
+
+
 def main():
     write_json("resources/Network/ShooterPlayer", shooter_player())
     write_json("resources/Prefabs/Shooter/Ragdoll", shooter_ragdoll())
@@ -182,6 +271,10 @@ def main():
     write_json("resources/Sound/Kitten/Feeding", {"kind": "audio", "name": "Feeding", "length": 1.2})
     write_json("resources/Sound/Kitten/Crunch", {"kind": "audio", "name": "Crunch", "length": 0.4})
     write_lines("scenes/Playground", playground())
+    write_json("resources/GUI/ShooterLobby", shooter_lobby_skin())
+    write_lines("scenes/ShooterLobby", shooter_lobby())
+    write_lines("scenes/SP", arena(24, [(-3, -3), (3, 3), (0, 0), (-3, 4), (3, -4)]))
+    write_lines("scenes/SP2", arena(30, [(-5, -5), (5, 5), (0, 2), (-5, 6), (5, -6), (0, -4)]))
 
 
 if __name__ == "__main__":

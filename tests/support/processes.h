@@ -99,13 +99,16 @@ struct Harness {
         std::string t = server->text();
         port = std::stoi(t.substr(t.find("127.0.0.1:") + 10));
     }
-    std::unique_ptr<Proc> player(const std::string& name, const std::string& script, int at_port = 0) {
+    // `extra`: more options for the game (a random seed of its own, say).
+    std::unique_ptr<Proc> player(const std::string& name, const std::string& script, int at_port = 0,
+                                 const std::vector<std::string>& extra = {}) {
         fs::path s = dir / (name + ".txt");
         std::ofstream(s) << script;
         std::string room = "127.0.0.1:" + std::to_string(at_port ? at_port : port);
-        return std::make_unique<Proc>(Proc::start({DINO_BINARY, "--quiet", "--room", room, "--data-dir",
-                                                   (dir / ("data-" + name)).string(), "--script", s.string()},
-                                                  dir / (name + ".out")));
+        std::vector<std::string> argv = {DINO_BINARY, "--quiet", "--room", room, "--data-dir",
+                                         (dir / ("data-" + name)).string(), "--script", s.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return std::make_unique<Proc>(Proc::start(argv, dir / (name + ".out")));
     }
     ~Harness() {
         server.reset();
