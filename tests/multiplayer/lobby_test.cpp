@@ -12,6 +12,7 @@
 #include "multiplayer/wire.h"
 #include "platform/prefs.h"
 #include "platform/room.h"
+#include "room_player.h"
 #include "platform/ui.h"
 #include "shell/menu/menuskript.h"
 
@@ -22,18 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 const std::string kZwsp = "\xE2\x80\x8B";
 
 // Another player: a client core on the same in-process server, on the engine's clock.
-struct Other {
-    room::Client core{[] { return Time::unscaled_time(); }};
-    std::vector<room::ClientEvent> events;
-    explicit Other(const std::string& nick) {
-        core.set_transport([] { return room::local_network()->connect(); });
-        core.set_nickname(nick);
-    }
-    void poll() {
-        core.poll();
-        while (core.next(events)) {}
-    }
-};
+using Other = test_support::RoomPlayer;
 
 struct LobbyTest : test_support::FreshWorld {
     std::vector<std::unique_ptr<Other>> others;

@@ -13,6 +13,7 @@
 #include "multiplayer/online_hud.h"
 #include "multiplayer/wire.h"
 #include "platform/room.h"
+#include "room_player.h"
 #include "shell/game_controller.h"
 #include "shell/scene_prefabs.h"
 
@@ -33,17 +34,8 @@ inline room::RoomOptions city(const std::string& map, room::Wire duration = int3
 }
 
 // Another player: a client core on the same server, on the engine's clock.
-struct Other {
-    room::Client core{[] { return eng::Time::unscaled_time(); }};
-    std::vector<room::ClientEvent> events;
-    explicit Other(const std::string& nick) {
-        core.set_transport([] { return room::local_network()->connect(); });
-        core.set_nickname(nick);
-    }
-    void poll() {
-        core.poll();
-        while (core.next(events)) {}
-    }
+struct Other : test_support::RoomPlayer {
+    using RoomPlayer::RoomPlayer;
     int32_t actor() const { return core.room() ? core.room()->local : 0; }
     const room::Props* props_of(int32_t actor) const {
         const room::RoomMirror* r = core.room();

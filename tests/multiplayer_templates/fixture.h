@@ -14,6 +14,7 @@
 #include "multiplayer/wire.h"
 #include "platform/describe.h"
 #include "platform/room.h"
+#include "room_player.h"
 
 namespace templates_test {
 
@@ -36,17 +37,8 @@ struct TestMatch : eng::Behaviour, multiplayer::TemplateMatch {
     }
 };
 
-struct Other {
-    room::Client core{[] { return eng::Time::unscaled_time(); }};
-    std::vector<room::ClientEvent> events;
-    explicit Other(const std::string& nick) {
-        core.set_transport([] { return room::local_network()->connect(); });
-        core.set_nickname(nick);
-    }
-    void poll() {
-        core.poll();
-        while (core.next(events)) {}
-    }
+struct Other : test_support::RoomPlayer {
+    using RoomPlayer::RoomPlayer;
     int32_t actor() const { return core.room() ? core.room()->local : 0; }
     room::PlayerRef me() const { return {actor()}; }
     size_t calls(const std::string& method) const {

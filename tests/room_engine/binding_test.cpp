@@ -6,6 +6,7 @@
 
 #include "platform/describe.h"
 #include "platform/room.h"
+#include "room_player.h"
 #include "platform/scenes.h"
 
 using namespace eng;
@@ -58,17 +59,8 @@ struct Probe : Behaviour {
 };
 
 // Another player: a client core on the same server, on the engine's clock.
-struct Other {
-    room::Client core{[] { return Time::unscaled_time(); }};
-    std::vector<room::ClientEvent> events;
-    explicit Other(const std::string& nick) {
-        core.set_transport([] { return room::local_network()->connect(); });
-        core.set_nickname(nick);
-    }
-    void poll() {
-        core.poll();
-        while (core.next(events)) {}
-    }
+struct Other : test_support::RoomPlayer {
+    using RoomPlayer::RoomPlayer;
     size_t count(room::ClientEvent::Kind k) const {
         size_t n = 0;
         for (auto& e : events) n += e.kind == k;
