@@ -1,6 +1,7 @@
 // The online subsystem's provider of the shell's Lobby: the lobby model on the menu's object (the room
 // service's provider is multiplayer/room_service.*).
 #include "multiplayer/lobby.h"
+#include "multiplayer/members.h"
 #include "multiplayer/wire.h"
 #include "platform/describe.h"
 #include "shell/game_controller.h"
@@ -45,6 +46,7 @@ void register_lobby_types() {
     eng::register_type<GetAvatarPlayerInRoom>();
     eng::register_type<connexion>();
     eng::register_type<globalVariables>();
+    register_member_types();
     if (done) return;
     done = true;
     static SceneLobby lobby;
