@@ -126,7 +126,7 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
         return [_call(lists, "GetRoomList", method)]
 
     # ---- The table panel
-    city = m.field("CityNameField", (-250, 180), (380, 46), CITY_NAME_MAX)
+    city = m.field("CityNameField", (-215, 180), (350, 46), CITY_NAME_MAX)
     create = m.button("CreateRoom", (75, 180), (230, 46), "CREATE CITY", on_list("createRoom"), interactable=False)
     random = m.button("JoinRandom", (320, 180), (230, 46), "-JOIN RANDOM", on_list("JoinRandomRoom"),
                       interactable=False, font=18)
@@ -136,7 +136,7 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
                                      {"type": "UI.GridLayout", "cell_size": [940, 72], "spacing": [0, 8],
                                       "padding_left": 10, "constraint": "FixedColumnCount", "constraint_count": 1}])
     empty = m.text("RoomEmpty", (0, -45), (960, 40), "NO CITIES CREATED...", font=24, active=False)
-    members_button = m.button("Members", (-440, 180), (100, 46), "ROOM", [], font=18)
+    members_button = m.button("Members", (-445, 180), (90, 46), "ROOM", [], font=18)
     members_button["components"].append({"type": "BtnMember"})
     table = m.o("TablePanel", [_rect((0, -30), (1000, 430)), {"type": "UI.Image", "color": PANEL_COLOR}],
                 [members_button, city, create, random, count, error, positions, empty], active=False)
@@ -144,11 +144,14 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
     # ---- The room panel: the title, the members on the left, the chat on the right
     title = m.text("TitleRoom", (0, 180), (960, 40), font=26, rich=False)
     member_text = m.text("ListMemberText", (-330, 0), (280, 300), font=22, alignment=0)
-    members = m.o("Members", [_rect((-330, -10), (300, 320)), {"type": "UI.Image", "color": [0, 0, 0, 0.35]},
-                              {"type": "RoomView"}], [member_text])
-    members["components"].append({"type": "ManageListMembers", "ListMemberText": ref(member_text, "UI.Text"),
-                                  "TitleRoom": ref(title, "UI.Text")})
     member_text["components"][0] = _fill((-16, -16))
+    member_box = m.o("Members", [_rect((-330, -10), (300, 320)), {"type": "UI.Image", "color": [0, 0, 0, 0.35]}],
+                     [member_text])
+    # The member list's component lives beside the panels, not in the hidden room panel, so that it
+    # exists (and is the scene's instance) from the moment the lobby opens: joining a room starts it.
+    members = m.o("MemberList", [{"type": "RoomView"},
+                                 {"type": "ManageListMembers", "ListMemberText": ref(member_text, "UI.Text"),
+                                  "TitleRoom": ref(title, "UI.Text")}])
     chat_text = m.o("TextChat", [_rect((0, 0), (0, 0), (0, 1), (1, 1)),
                                  {"type": "UI.Text", "text": "", "font_size": 20, "alignment": 0,
                                   "raycast_target": False}])
@@ -170,7 +173,7 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
                                "TextSendObj": ref(send_input)})
     leave = m.button("Leave", (0, -195), (260, 46), "LEAVE", on_list("leaveRoom"))
     room_panel = m.o("RoomPanel", [_rect((0, -30), (1000, 430)), {"type": "UI.Image", "color": PANEL_COLOR}],
-                     [title, members, chat, leave], active=False)
+                     [title, member_box, chat, leave], active=False)
     login_panel = m.o("LoginPanel", [_rect((0, -30), (1000, 430))], list(login_panel_children), active=False)
 
     lists["components"] = [{
@@ -185,10 +188,11 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
         {"type": "GlobalUI", "TablePanel": ref(table), "RoomPanel": ref(room_panel), "LoginPanel": ref(login_panel)},
         {"type": "globalVariables"},
     ]
-    canvas["children"] = [lists, table, room_panel, login_panel]
+    canvas["children"] = [lists, members, table, room_panel, login_panel]
     return {"canvas": canvas, "room_list": lists, "table_panel": table, "room_panel": room_panel,
             "login_panel": login_panel, "city_name": city, "create": create, "join_random": random,
             "count": count, "error": error, "positions": positions, "room_empty": empty, "members": members,
+            "member_box": member_box,
             "member_text": member_text, "title": title, "chat": chat, "chat_text": chat_text,
             "chat_input": send_input, "send": send, "scroll": scroll, "leave": leave,
             "members_button": members_button}
