@@ -271,3 +271,27 @@ TEST_F(ShooterLobbyTest, FromEverySpawnPointOfATeamEveryOtherPointsMateIsNamedOn
 }
 
 }  // namespace
+
+namespace {
+
+// A lobby whose map list is empty still draws its creation page (no map buttons, no preview), and
+// "CONTINUE" creates nothing, with a log line.
+TEST_F(ShooterLobbyTest, TheCreationPageOfAnEmptyMapListDrawsAndCreatesNothing) {
+    ConnectMenu* m = open_lobby();
+    ASSERT_TRUE(m);
+    m->allMaps.clear();
+    press("CREATE ROOM");
+    ASSERT_TRUE(m->createRoom);
+    EXPECT_FALSE(eng::ui::gui_button_seen_last_pass("MILITARY BASE"));
+    EXPECT_TRUE(eng::ui::gui_button_seen_last_pass("CONTINUE"));
+    eng::log::clear();
+    press("CONTINUE");
+    frames(10);
+    EXPECT_FALSE(room::in_room());
+    EXPECT_EQ(scene(), "ShooterLobby");
+    EXPECT_TRUE(eng::log::contains("no maps in the list; no room is created"));
+    press("MAIN MENU");
+    EXPECT_FALSE(m->createRoom);
+}
+
+}  // namespace
