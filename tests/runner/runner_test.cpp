@@ -307,3 +307,16 @@ TEST(Runner, DrawnLooksForATextInTheLastGuiPass) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("drawn in the last GUI pass"), std::string::npos) << r.out;
 }
+
+namespace {
+
+// `dump gui` prints the last immediate-mode pass a row per line: the label and the field beside it on
+// one line, though their heights differ.
+TEST(Runner, DumpGuiPrintsTheLastPassARowPerLine) {
+    Result r = run_dino("pref PlayerName \"ZED\"\nload ShooterLobby\nframes 5\ndump gui\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(": PLAYER NAME:   ZED\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": MAIN MENU  CREATE ROOM\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
