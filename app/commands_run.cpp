@@ -178,6 +178,16 @@ CommandGroup run_commands_group() {
              r.step();
              return kOk;
          }},
+        // A message by method name to the components of the object at a path, as a UI binding sends it.
+        {"send", {kPath, word("METHOD")},
+         [](const Command& c, const Runner& r) {
+             GameObject* g = find_path(c.values[0].text);
+             if (!g) return fail(c, "an object at " + c.values[0].text, "none");
+             if (!g->send_message(c.values[1].text, {}, SendOptions::DontRequireReceiver))
+                 return fail(c, "a component of " + c.values[0].text + " with " + c.values[1].text, "none");
+             r.step();
+             return kOk;
+         }},
         {"app", {choice("pause|resume")},
          [](const Command& c, const Runner& r) {
              bool pause = c.values[0].choice == 0;

@@ -456,16 +456,32 @@ int internal::font_scale(int font_size) {
     return std::max(1, (font_size + 4) / 8);
 }
 
+namespace {
+constexpr std::string_view kNoParse = "<noparse>", kNoParseEnd = "</noparse>";
+}  // namespace
+
 std::string internal::strip_tags(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with(kNoParse)) {
+            // An escaped run: every character up to the closing tag shows as it is.
+            size_t from = i + kNoParse.size();
+            size_t end = text.find(kNoParseEnd, from);
+            std::string_view run = text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+            for (char c : run)
+                if (c != '\r') out.push_back(c);
+            if (end == std::string_view::npos) break;
+            i = end + kNoParseEnd.size() - 1;
+            continue;
+        }
         if (text[i] == '<') {
             size_t close = text.find('>', i);
             std::string_view tag = close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
             if (!tag.empty() && tag.size() < 40) {
                 std::string_view name = tag.front() == '/' ? tag.substr(1) : tag;
-                if (name.starts_with("color") || name == "b" || name == "i" || name.starts_with("size")) {
+                if (name.starts_with("color") || name == "b" || name == "i" || name.starts_with("size") ||
+                    name == "noparse") {
                     i = close;
                     continue;
                 }
@@ -475,6 +491,30 @@ std::string internal::strip_tags(std::string_view text) {
     }
     return out;
 }
+
+std::string escape_rich_text(std::string_view text) {
+    // Without a '<' nothing can read as a tag: the text stays as it is.
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    // A closing tag inside the text ends the escaped run: its '<' closes one run and the rest opens
+    // the next, so both parts still show.
+    std::string out(kNoParse);
+    size_t at = 0;
+    while (true) {
+        size_t hit = text.find(kNoParseEnd, at);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(at, hit - at));
+        out += "<";
+        out += kNoParseEnd;
+        out += kNoParse;
+        out += kNoParseEnd.substr(1);
+        at = hit + kNoParseEnd.size();
+    }
+    out.append(text.substr(at));
+    out += kNoParseEnd;
+    return out;
+}
+
+std::string shown_text(std::string_view rich) { return internal::strip_tags(rich); }
 
 namespace {
 int count_chars(std::string_view s) {
