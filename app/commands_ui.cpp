@@ -2,6 +2,7 @@
 // of texts.
 #include "app/commands.h"
 
+#include <cstdio>
 #include <map>
 
 #include "platform/describe.h"
@@ -81,6 +82,19 @@ CommandGroup ui_commands_group() {
              if (!r.services.type_text(c.values[0].text, c.values[1].text, err))
                  return fail(c, "an input field at " + c.values[0].text, err);
              r.step();
+             return kOk;
+         }},
+        // Prints the text at a path as the screen shows it (tags dropped), its lines joined by " | ".
+        {"print", {kPath},
+         [](const Command& c, const Runner&) {
+             auto t = text_at(c.values[0].text);
+             if (!t) return fail(c, "a text at " + c.values[0].text, "none");
+             std::string shown = eng::ui::shown_text(*t);
+             while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+             std::string line;
+             for (char ch : shown) line += ch == '\n' ? std::string(" | ") : std::string(1, ch);
+             std::printf("%s: %s\n", c.values[0].text.c_str(), line.c_str());
+             std::fflush(stdout);
              return kOk;
          }},
         // Remembers where an object stands now, for `expect moved`.
