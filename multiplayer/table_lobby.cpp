@@ -220,9 +220,9 @@ void GetRoomList::rebuild() {
                                   " players but its button has " + std::to_string(seats) + " seats; " +
                                   std::to_string(seats) + " shown");
             }
-            for (int j = 0; j < max; ++j) {
-                if (button) button->interactable = players < max;
-                if (j >= seats) continue;
+            // With a maximum the button is usable while a seat is free; only the seats it has are set.
+            if (max > 0 && button) button->interactable = players < max;
+            for (int j = 0; j < std::min(max, seats); ++j) {
                 eng::ui::Image* seat = avat->avatar[static_cast<size_t>(j)].get();
                 size_t sprite = j < players ? 1 : 0;
                 if (seat && sprite < imagesAvatarInRoom.size()) seat->sprite = imagesAvatarInRoom[sprite];

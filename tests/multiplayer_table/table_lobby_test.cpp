@@ -187,9 +187,10 @@ TEST_F(TableLobbyTest, AMaximumOfZeroOrAboveTheSeatsIsLoggedAndFillsOnlyTheSeats
     ASSERT_TRUE(room::local_server()->connection_open(1));
     ASSERT_EQ(room::count_of_players(), 1);
     log::clear();
-    list_from_server({{"Open", 3, 0, true, {}}, {"Big", 5, 6, true, {}}, {"Wide", 6, 6, true, {}}});
+    list_from_server({{"Open", 3, 0, true, {}}, {"Big", 5, 6, true, {}}, {"Wide", 6, 6, true, {}},
+                      {"Huge", 1, 2147483647, true, {}}});
     frames(2);
-    ASSERT_EQ(buttons().size(), 3u);
+    ASSERT_EQ(buttons().size(), 4u);
     const std::string free = list()->imagesAvatarInRoom[0], taken = list()->imagesAvatarInRoom[1];
     thisRoom* open = button("Open");
     ASSERT_NE(open, nullptr);
@@ -199,6 +200,8 @@ TEST_F(TableLobbyTest, AMaximumOfZeroOrAboveTheSeatsIsLoggedAndFillsOnlyTheSeats
     EXPECT_EQ(seats(button("Big")), (std::vector<std::string>{taken, taken, taken, taken}));
     EXPECT_TRUE(button("Big")->get_component<ui::Button>()->interactable);  // 5 of 6
     EXPECT_FALSE(button("Wide")->get_component<ui::Button>()->interactable);  // 6 of 6
+    EXPECT_EQ(seats(button("Huge")), (std::vector<std::string>{taken, free, free, free}));
+    EXPECT_TRUE(button("Huge")->get_component<ui::Button>()->interactable);
     EXPECT_TRUE(log::contains("room 'Open' lists no maximum of players (0)"));
     EXPECT_TRUE(log::contains("room 'Big' lists 6 players but its button has 4 seats"));
 }
