@@ -437,3 +437,62 @@ TEST_F(TableLobbyTest, TheTablePanelWithTwoRoomsDraws) {
     EXPECT_TRUE(std::filesystem::exists(file));
     std::printf("table panel: %s\n", file.c_str());
 }
+
+// Both menu scenes carry the table lobby under the online section: `connexion` with its overlay, the
+// three panels hidden, the room list wired (a 32-character city name, the two seat sprites, a room
+// button template with four seats), and the room panel's member list and chat (a 200-character input).
+TEST_F(TableLobbyTest, BothMenuScenesCarryTheTableLobbyWired) {
+    for (const char* scene : {"menu", "Menu_amazon"}) {
+        SCOPED_TRACE(scene);
+        Engine::reset();
+        ASSERT_TRUE(scenes::load_now(scene));
+        EXPECT_EQ(scenes::asset_errors(), 0);
+        Engine::step(kFrame);
+        GameObject* lobby = at("/MenuUI/SelectionLobby/Lobby");
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_FALSE(lobby->active_self());  // nothing shows until the player goes online
+        ASSERT_NE(lobby->get_component<connexion>(), nullptr);
+        ASSERT_NE(lobby->get_component<ShowStatus>(), nullptr);
+        find_object_of_type<menuskript>()->MPObjekty[4]->set_active(true);
+        at("/MenuUI/SelectionLobby")->set_active(true);
+        Engine::step(kFrame);
+        ASSERT_NE(panels(), nullptr);
+        EXPECT_EQ(shown(), (std::array<bool, 3>{false, false, false}));
+        GetRoomList* l = list();
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->createroom && l->joinrandomroom && l->RoomEmpty && l->PositBtnRoom && l->nbrCount &&
+                    l->TextChat);
+        EXPECT_FALSE(l->createroom->interactable);
+        EXPECT_FALSE(l->joinrandomroom->interactable);
+        ASSERT_TRUE(l->CityNameField);
+        EXPECT_EQ(l->CityNameField->max_length, 32);
+        EXPECT_TRUE(l->CityNameField->text.starts_with("CITY  ")) << l->CityNameField->text;
+        EXPECT_EQ(l->imagesAvatarInRoom, (std::vector<std::string>{"Lobby/SeatFree", "Lobby/SeatTaken"}));
+        ASSERT_NE(l->btnRoom, nullptr);
+        GameObject* b = eng::instantiate(*l->btnRoom, Vec3{}, Quat::identity());
+        ASSERT_NE(b, nullptr);
+        auto* room = b->get_component<thisRoom>();
+        ASSERT_NE(room, nullptr);
+        EXPECT_NE(b->get_component<room::RoomView>(), nullptr);
+        EXPECT_NE(b->get_component<ui::Button>(), nullptr);
+        ASSERT_TRUE(room->avat && room->slogan);
+        EXPECT_EQ(room->avat->avatar.size(), 4u);
+        destroy_immediate(b);
+        ManageListMembers* members = ManageListMembers::instance;
+        ASSERT_NE(members, nullptr);
+        EXPECT_TRUE(members->ListMemberText && members->TitleRoom);
+        EXPECT_NE(room::RoomView::get(*members), nullptr);
+        Chat* chat = find_object_of_type<Chat>(true);
+        ASSERT_NE(chat, nullptr);
+        EXPECT_NE(room::RoomView::get(*chat), nullptr);
+        ASSERT_TRUE(chat->TextSend && chat->TextChat && chat->myScrollRect);
+        EXPECT_EQ(chat->TextSend->max_length, 200);
+        EXPECT_EQ(chat->TextChat.get(), l->TextChat.get());
+        // The input's click takes it into focus for the Return key; the send button sends.
+        panels()->ShowRoomPanel();
+        Engine::step(kFrame);
+        std::string why;
+        EXPECT_TRUE(ui::click(kPanels + "RoomPanel/Chat/TextSend", &why)) << why;
+        EXPECT_TRUE(chat->isSelect);
+    }
+}
