@@ -336,6 +336,7 @@ GameObject& instantiate(const GameObject& original, Vec3 pos, Quat rot, Transfor
 // Lookups. Active objects only unless said otherwise; the persistent scene is searched as well.
 GameObject* find_with_tag(std::string_view tag);
 std::vector<GameObject*> find_all_with_tag(std::string_view tag);
+void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out);  // into a kept buffer
 GameObject* find_object(std::string_view name_or_path);
 std::vector<GameObject*> all_objects(bool include_inactive);  // creation order
 template <class T> T* find_object_of_type(bool include_inactive = false);
