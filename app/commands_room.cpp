@@ -93,6 +93,8 @@ CommandGroup room_commands_group() {
              o.player_ttl_ms = static_cast<int>(std::min<long long>(c.values[2].integer, 1 << 30));
              return done(c, room::create_room(c.values[0].text, o));
          }},
+        // The master keeps its room in the scene it is in (no map load): members joining stay there too.
+        {"room share", {}, [](const Command& c, const Runner&) { return done(c, room::share_scene()); }},
         {"room join", {word("NAME")}, [](const Command& c, const Runner&) { return done(c, room::join_room(c.values[0].text)); }},
         {"room random", {}, [](const Command& c, const Runner&) { return done(c, room::join_random_room()); }},
         {"room leave", {}, [](const Command& c, const Runner&) { return done(c, room::leave_room()); }},

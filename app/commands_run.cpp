@@ -1,5 +1,7 @@
 // Running the game: time, scenes, preferences, the app's state, dumps, and checks of scenes,
 // preferences, objects and the log.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/room.h"
 #include "platform/scenes.h"
+#include "platform/ui.h"
 
 namespace dino {
 
@@ -66,6 +69,7 @@ int screenshot(const Command& c, const Runner& r) {
         file = (r.options.shots_dir.empty() ? data_dir::get() : r.options.shots_dir) / file;
     if (!r.services.screenshot(file.string())) return fail(c, "a screenshot written to " + file.string(), "the write failed");
     std::printf("screenshot %s\n", file.string().c_str());
+    std::fflush(stdout);
     return kOk;
 }
 
@@ -78,8 +82,30 @@ int dump(const Command& c, const Runner&) {
             std::printf("persistent\n");
             for (GameObject* g : scenes::persistent().root_objects()) dump_object(*g, 1);
             break;
-        default:
+        case 2:
             for (auto& l : log::lines()) std::printf("%s\n", l.text.c_str());
+            break;
+        default: {
+            // The texts of the last immediate-mode pass, a line per row (items whose middles are within
+            // 8 pixels of the row's first one), left to right.
+            std::vector<const gui::Item*> items;
+            for (const gui::Item& i : gui::last_pass())
+                if (i.kind != gui::Item::Kind::Texture && !i.text.empty()) items.push_back(&i);
+            auto mid = [](const gui::Item* i) { return i->rect.y + i->rect.height / 2; };
+            std::stable_sort(items.begin(), items.end(), [&](auto* a, auto* b) { return mid(a) < mid(b); });
+            for (size_t first = 0; first < items.size();) {
+                size_t end = first + 1;
+                while (end < items.size() && mid(items[end]) - mid(items[first]) <= 8) ++end;
+                std::vector<const gui::Item*> row(items.begin() + static_cast<long>(first),
+                                                  items.begin() + static_cast<long>(end));
+                std::stable_sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->rect.x < b->rect.x; });
+                std::string line;
+                for (const gui::Item* i : row) line += (line.empty() ? "" : "  ") + i->text;
+                std::printf("gui x %d y %d: %s\n", static_cast<int>(std::lround(row.front()->rect.x)),
+                            static_cast<int>(std::lround(mid(items[first]))), line.c_str());
+                first = end;
+            }
+        }
     }
     std::fflush(stdout);
     return kOk;
@@ -152,6 +178,16 @@ CommandGroup run_commands_group() {
              r.step();
              return kOk;
          }},
+        // A message by method name to the components of the object at a path, as a UI binding sends it.
+        {"send", {kPath, word("METHOD")},
+         [](const Command& c, const Runner& r) {
+             GameObject* g = find_path(c.values[0].text);
+             if (!g) return fail(c, "an object at " + c.values[0].text, "none");
+             if (!g->send_message(c.values[1].text, {}, SendOptions::DontRequireReceiver))
+                 return fail(c, "a component of " + c.values[0].text + " with " + c.values[1].text, "none");
+             r.step();
+             return kOk;
+         }},
         {"app", {choice("pause|resume")},
          [](const Command& c, const Runner& r) {
              bool pause = c.values[0].choice == 0;
@@ -161,7 +197,7 @@ CommandGroup run_commands_group() {
              return kOk;
          }},
         {"screenshot", {word("FILE")}, screenshot},
-        {"dump", {choice("prefs|scene|log")}, dump},
+        {"dump", {choice("prefs|scene|log|gui")}, dump},
         {"quit", {},
          [](const Command&, const Runner&) {
              Engine::quit();

@@ -2,6 +2,7 @@
 // of texts.
 #include "app/commands.h"
 
+#include <cstdio>
 #include <map>
 
 #include "platform/describe.h"
@@ -68,9 +69,10 @@ CommandGroup ui_commands_group() {
              const Services& sv = r.services;
              if (!sv.press_gui) return not_available(c);
              const std::string& label = c.values[0].text;
-             sv.press_gui(label);
+             bool pressed = sv.press_gui(label);
              r.step();
-             if (sv.gui_seen && !sv.gui_seen(label)) return fail(c, "a GUI button \"" + label + "\"", "none drawn");
+             if (!pressed && !eng::ui::gui_button_seen_last_pass(label))
+                 return fail(c, "a GUI button \"" + label + "\"", "none drawn");
              return kOk;
          }},
         {"type", {kPath, word("\"TEXT\"")},
@@ -80,6 +82,19 @@ CommandGroup ui_commands_group() {
              if (!r.services.type_text(c.values[0].text, c.values[1].text, err))
                  return fail(c, "an input field at " + c.values[0].text, err);
              r.step();
+             return kOk;
+         }},
+        // Prints the text at a path as the screen shows it (tags dropped), its lines joined by " | ".
+        {"print", {kPath},
+         [](const Command& c, const Runner&) {
+             auto t = text_at(c.values[0].text);
+             if (!t) return fail(c, "a text at " + c.values[0].text, "none");
+             std::string shown = eng::ui::shown_text(*t);
+             while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+             std::string line;
+             for (char ch : shown) line += ch == '\n' ? std::string(" | ") : std::string(1, ch);
+             std::printf("%s: %s\n", c.values[0].text.c_str(), line.c_str());
+             std::fflush(stdout);
              return kOk;
          }},
         // Remembers where an object stands now, for `expect moved`.
@@ -103,11 +118,13 @@ CommandGroup ui_commands_group() {
          }},
     };
     g.checks = {
-        // An immediate-mode button with that label was drawn in the last GUI pass.
+        // A button with that label is shown: an immediate-mode one drawn in the last GUI pass, or a
+        // usable engine button on the screen with a text reading it.
         {"gui", {word("\"LABEL\"")},
          [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
-             bool drawn = eng::ui::gui_button_seen_last_pass(a[0].text);
-             expected = "a GUI button \"" + a[0].text + "\" in the last pass";
+             const Services& sv = services();
+             bool drawn = sv.gui_seen ? sv.gui_seen(a[0].text) : eng::ui::gui_button_seen_last_pass(a[0].text);
+             expected = "a GUI button \"" + a[0].text + "\" shown";
              seen = drawn ? "drawn" : "none drawn";
              return drawn;
          }},

@@ -1,5 +1,6 @@
-// `dino demo online`: a room server and two players as real processes on loopback, going through the
-// menus into the same city; prints one timeline of what each of them said and where the screenshots are.
+// `dino demo online`: a room server and two players as real processes on loopback. First leg: through
+// the menus into the same city. Second leg: a short team round of the shooter template in "SP2". Prints
+// one timeline of what each of them said and where the screenshots are.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -120,6 +121,65 @@ say "left by the HUD: back in the menu"
 wait 0.5
 )script";
 
+// The team round: Ann creates a team room for 4 on "MILITARY BASE" in the shooter's lobby, Bob joins it
+// from the list; both play for "TEAM A" in "SP2" and print what their screens draw (the kill feed and the
+// team mate's name label). Bob leaves first, so Ann's feed names him; then Ann leaves.
+const char* kAnnTeam = R"script(pref PlayerName "Ann"
+load ShooterLobby
+until room state in_lobby within 15
+until gui "CREATE ROOM" within 5
+say "in the shooter lobby"
+gui "CREATE ROOM"
+until gui "MILITARY BASE" within 5
+gui "4"
+gui "MILITARY BASE"
+wait 0.1
+gui "CONTINUE"
+until scene SP2 within 20
+expect room master Ann
+expect room prop MapName == "MILITARY BASE"
+expect room prop GameMode == "TDM"
+until player Ann TeamName == "TEAM A" within 10
+say "created a team room for 4 on MILITARY BASE (GameMode TDM) and plays in SP2 for TEAM A"
+until room players == 2 within 40
+until player Bob TeamName == "TEAM A" within 20
+wait 1.5
+say "Bob is in TEAM A too; her screen draws:"
+dump gui
+screenshot {shots}/ann-sp2.png
+until drawn "left" within 30
+say "Bob has gone; her screen draws:"
+dump gui
+room leave
+until scene menu within 10
+say "left the room: back in the menu"
+wait 0.5
+)script";
+
+const char* kBobTeam = R"script(pref PlayerName "Bob"
+load ShooterLobby
+until room state in_lobby within 15
+until gui "JOIN ROOM" within 20
+expect drawn "MILITARY BASE"
+expect drawn "1/4"
+say "sees Ann's room in the list: MILITARY BASE, 1/4"
+gui "JOIN ROOM"
+until scene SP2 within 20
+until player Bob TeamName == "TEAM A" within 10
+expect player Ann TeamName == "TEAM A"
+say "joined Ann's room and plays in SP2 for TEAM A"
+until drawn "Ann" within 20
+wait 1.5
+say "his screen draws:"
+dump gui
+screenshot {shots}/bob-sp2.png
+wait 1
+room leave
+until scene menu within 10
+say "left the room: back in the menu"
+wait 0.5
+)script";
+
 std::string with_shots(std::string script, const std::string& shots) {
     for (size_t at; (at = script.find("{shots}")) != std::string::npos;) script.replace(at, 7, shots);
     return script;
@@ -155,99 +215,167 @@ Child spawn(const std::string& name, const std::vector<std::string>& argv) {
     return c;
 }
 
+// The room server and the players of each leg, with one timeline of their output.
+class Demo {
+public:
+    struct Player {
+        std::string name;    // shown in the timeline; also names its script and data folder
+        std::string script;  // with {shots} for the screenshot folder
+        std::vector<std::string> args;  // more runner options (a seed of its own, ...)
+    };
+
+    Demo(const RunOptions& o, std::filesystem::path dir, std::filesystem::path shots)
+        : o_(o), self_(std::filesystem::read_symlink("/proc/self/exe").string()), dir_(std::move(dir)),
+          shots_(std::move(shots)), start_(std::chrono::steady_clock::now()) {}
+
+    bool start_server() {
+        server_ = spawn("roomd", {self_, "roomd", "--port", "0"});
+        auto deadline = stamp() + 10;
+        while (port_.empty() && stamp() < deadline) pump(100);
+        if (port_.empty()) {
+            ::kill(server_.pid, SIGKILL);
+            ::waitpid(server_.pid, nullptr, 0);
+            return false;
+        }
+        return true;
+    }
+
+    // Runs the players of one leg side by side (each a fresh process with a fresh data folder), the
+    // second one `stagger` seconds after the first; true when every one of them did what it set out to.
+    bool leg(const std::string& title, const std::vector<Player>& players, double timeout, double stagger = 0) {
+        std::printf("dino demo online: %s\n", title.c_str());
+        std::fflush(stdout);
+        ++legs_;
+        std::vector<Child> kids;
+        auto deadline = stamp() + timeout;
+        for (const Player& p : players) {
+            if (!kids.empty() && stagger > 0)
+                for (auto until = stamp() + stagger; stamp() < until;) pump(50, &kids);
+            std::string tag = std::to_string(legs_) + "-" + p.name;
+            std::ofstream(dir_ / (tag + ".txt")) << with_shots(p.script, shots_.string());
+            std::vector<std::string> argv = {self_, "--quiet", "--room", "127.0.0.1:" + port_, "--data-dir",
+                                             (dir_ / ("data-" + tag)).string(), "--script", (dir_ / (tag + ".txt")).string()};
+            argv.insert(argv.end(), p.args.begin(), p.args.end());
+            if (!o_.assets.empty()) argv.insert(argv.begin() + 1, {"--assets", o_.assets.string()});
+            kids.push_back(spawn(p.name, argv));
+        }
+        auto all_done = [&] {
+            bool all = true;
+            for (Child& c : kids) {
+                int st = 0;
+                if (!c.done && ::waitpid(c.pid, &st, WNOHANG) == c.pid) {
+                    c.done = true;
+                    c.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+                }
+                all = all && c.done;
+            }
+            return all;
+        };
+        while (!all_done() && stamp() < deadline) pump(50, &kids);
+        for (int i = 0; i < 5; ++i) pump(20, &kids);
+        bool ok = true;
+        for (Child& c : kids) {
+            if (!c.done) {
+                ::kill(c.pid, SIGKILL);
+                ::waitpid(c.pid, nullptr, 0);
+            }
+            if (c.out >= 0) ::close(c.out);
+            ok = ok && c.code == 0;
+        }
+        return ok;
+    }
+
+    void stop_server() {
+        ::kill(server_.pid, SIGINT);
+        int st = 0;
+        for (int i = 0; i < 100 && ::waitpid(server_.pid, &st, WNOHANG) == 0; ++i) pump(20);
+        pump(50);
+        if (server_.out >= 0) ::close(server_.out);
+    }
+
+private:
+    double stamp() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+
+    void line_of(Child& c, const std::string& line) {
+        if (&c == &server_ && port_.empty() && line.rfind("listening on 127.0.0.1:", 0) == 0) port_ = line.substr(23);
+        std::printf("[%6.2f s] %-5s %s\n", stamp(), c.name.c_str(), line.c_str());
+        std::fflush(stdout);
+    }
+
+    // Prints what the server and the leg's players wrote, waiting up to `wait_ms` for some.
+    void pump(int wait_ms, std::vector<Child>* kids = nullptr) {
+        std::vector<Child*> all = {&server_};
+        if (kids)
+            for (Child& c : *kids) all.push_back(&c);
+        std::vector<pollfd> fds;
+        for (Child* c : all) fds.push_back({c->out, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), wait_ms) <= 0) return;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buf[4096];
+            ssize_t n = ::read(all[i]->out, buf, sizeof buf);
+            if (n <= 0) {
+                ::close(all[i]->out);
+                all[i]->out = -1;
+                continue;
+            }
+            all[i]->partial.append(buf, static_cast<size_t>(n));
+            size_t nl;
+            while ((nl = all[i]->partial.find('\n')) != std::string::npos) {
+                line_of(*all[i], all[i]->partial.substr(0, nl));
+                all[i]->partial.erase(0, nl + 1);
+            }
+        }
+    }
+
+    const RunOptions& o_;
+    std::string self_;
+    std::filesystem::path dir_, shots_;
+    std::chrono::steady_clock::time_point start_;
+    Child server_;
+    std::string port_;
+    int legs_ = 0;
+};
+
+bool city_leg(Demo& d) {
+    return d.leg("first leg, a city: Ann creates it from the menu, Bob joins from the list",
+                 {{"Ann", kAnn, {}}, {"Bob", kBob, {}}}, 150);
+}
+
+bool team_round_leg(Demo& d) {
+    // Seeds of their own, as two devices would have: they spawn at different points of the team.
+    return d.leg("second leg, a team round in SP2 through the shooter's lobby",
+                 {{"Ann", kAnnTeam, {"--seed", "11"}}, {"Bob", kBobTeam, {"--seed", "12"}}}, 90, 6);
+}
+
+// A further leg (the table lobby's list with seats, members and chat) is one more function like these,
+// run from demo_online below.
+
 }  // namespace
 
 int demo_online(const RunOptions& o) {
     namespace fs = std::filesystem;
-    std::string self = fs::read_symlink("/proc/self/exe").string();
     fs::path dir = fs::temp_directory_path() / ("dino-demo-online-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path shots = o.data_dir.empty() ? eng::data_dir::get() : o.data_dir;
     fs::create_directories(shots);
-    std::ofstream(dir / "ann.txt") << with_shots(kAnn, shots.string());
-    std::ofstream(dir / "bob.txt") << with_shots(kBob, shots.string());
-    auto start = std::chrono::steady_clock::now();
-    auto stamp = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    std::vector<Child> kids;
-    kids.push_back(spawn("roomd", {self, "roomd", "--port", "0"}));
+    Demo demo(o, dir, shots);
     std::printf("dino demo online: a room server and two players on 127.0.0.1\n");
     std::fflush(stdout);
-    std::string port;
-    auto line_of = [&](Child& c, const std::string& line) {
-        if (c.name == "roomd" && port.empty() && line.rfind("listening on 127.0.0.1:", 0) == 0) port = line.substr(23);
-        std::printf("[%6.2f s] %-5s %s\n", stamp(), c.name.c_str(), line.c_str());
-        std::fflush(stdout);
-    };
-    auto pump = [&](int wait_ms) {
-        std::vector<pollfd> fds;
-        for (auto& c : kids) fds.push_back({c.out, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), wait_ms) <= 0) return;
-        for (size_t i = 0; i < kids.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buf[4096];
-            ssize_t n = ::read(kids[i].out, buf, sizeof buf);
-            if (n <= 0) {
-                kids[i].out = -1;
-                continue;
-            }
-            kids[i].partial.append(buf, static_cast<size_t>(n));
-            size_t nl;
-            while ((nl = kids[i].partial.find('\n')) != std::string::npos) {
-                line_of(kids[i], kids[i].partial.substr(0, nl));
-                kids[i].partial.erase(0, nl + 1);
-            }
-        }
-    };
-    auto deadline = stamp() + 10;
-    while (port.empty() && stamp() < deadline) pump(100);
-    if (port.empty()) {
+    if (!demo.start_server()) {
         std::fprintf(stderr, "the room server did not start\n");
-        ::kill(kids[0].pid, SIGKILL);
+        fs::remove_all(dir);
         return kBadInput;
     }
-    std::string room = "127.0.0.1:" + port;
-    auto player = [&](const std::string& name) {
-        std::vector<std::string> argv = {self, "--quiet", "--room", room, "--data-dir", (dir / ("data-" + name)).string(),
-                                         "--script", (dir / (name + ".txt")).string()};
-        if (!o.assets.empty()) argv.insert(argv.begin() + 1, {"--assets", o.assets.string()});
-        return spawn(name == "ann" ? "Ann" : "Bob", argv);
-    };
-    kids.push_back(player("ann"));
-    kids.push_back(player("bob"));
-    deadline = stamp() + 150;
-    auto players_done = [&] {
-        bool all = true;
-        for (size_t i = 1; i < kids.size(); ++i) {
-            Child& c = kids[i];
-            if (!c.done) {
-                int st = 0;
-                if (::waitpid(c.pid, &st, WNOHANG) == c.pid) {
-                    c.done = true;
-                    c.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-                }
-            }
-            all = all && c.done;
-        }
-        return all;
-    };
-    while (!players_done() && stamp() < deadline) pump(50);
-    for (int i = 0; i < 5; ++i) pump(20);
-    ::kill(kids[0].pid, SIGINT);
-    int st = 0;
-    for (int i = 0; i < 100 && ::waitpid(kids[0].pid, &st, WNOHANG) == 0; ++i) pump(20);
-    pump(50);
-    int rc = kOk;
-    for (size_t i = 1; i < kids.size(); ++i) {
-        if (!kids[i].done) {
-            ::kill(kids[i].pid, SIGKILL);
-            ::waitpid(kids[i].pid, &st, 0);
-        }
-        if (kids[i].code != 0) rc = kExpectFailed;
-    }
-    std::printf(rc == kOk ? "dino demo online: both players did what they set out to\n"
+    bool city = city_leg(demo);
+    bool team = team_round_leg(demo);
+    demo.stop_server();
+    int rc = city && team ? kOk : kExpectFailed;
+    std::printf(rc == kOk ? "dino demo online: both players did what they set out to, in both legs\n"
                           : "dino demo online: a player's check failed (see above)\n");
     std::printf("dino demo online: screenshots in %s:", shots.string().c_str());
-    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png"})
+    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png",
+                          "ann-sp2.png", "bob-sp2.png"})
         if (fs::exists(shots / f)) std::printf(" %s", f);
     std::printf("\n");
     fs::remove_all(dir);

@@ -3,6 +3,7 @@
 // the master's own name is drawn in its own colour, and the master closes and hides a full table.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -52,6 +53,13 @@ public:
     void OnDisconnectedFromQuillon();
 
     static void describe(eng::TypeBuilder<ManageListMembers>& t);
+
+private:
+    bool from_master(const room::MessageInfo& info, std::string_view call) const;
+    void set_list_text(std::string text);
+    void append_list_text(const std::string& line);
+    void rebuild_text();  // the list's lines from the entries
+    void set_title();
 };
 
 // The room panel's chat (a networked component).
@@ -79,6 +87,11 @@ public:
     void OnQuillonPlayerConnected(room::PlayerRef player);
 
     static void describe(eng::TypeBuilder<Chat>& t);
+
+private:
+    bool from_master(const room::MessageInfo& info, std::string_view call) const;
+    void append(const std::string& text);
+    void announce(const std::string& nick);  // the master's new-connection line to everyone
 };
 
 namespace multiplayer {

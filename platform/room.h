@@ -113,6 +113,9 @@ bool join_room(const std::string& name);
 bool join_random_room();
 bool leave_room(bool keep_place = true);
 bool load_level(const std::string& scene);  // the master loads; with scene sync every member follows
+// The master names the scene it is in as the room's, without loading it: a room that stays in the
+// scene where it was made (a lobby's room panel). Members already there stay; its objects' views work.
+bool share_scene();
 bool in_room();
 std::string room_name();
 int room_max_players();

@@ -23,7 +23,7 @@ from assetlib import SOURCE  # noqa: E402
 GENERATORS = ["gen_shell_templates.py", "gen_menu_scene.py", "gen_creatures.py", "gen_world_templates.py",
               "gen_battle.py", "gen_battle_shop.py",
               "gen_life_templates.py", "gen_maps.py", "gen_navmeshes.py", "gen_puzzle.py",
-              "gen_templates_online.py"]
+              "gen_templates_online.py", "gen_lobby_test.py"]
 
 
 def main():

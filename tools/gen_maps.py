@@ -148,7 +148,8 @@ class Map:
 
     def match(self, room):
         """The match controller among the online objects: its scene view, the scene's own camera over the
-        city, the food points, both teams on the spawn points, and the object shown while not paused."""
+        city, the food points, both teams on the spawn points, the object shown while not paused, and the
+        feed of arrivals and departures that answers the controller's "PlayerJoinedTeam"."""
         camera = self.obj("Room Camera", (0, 45, -self.depth / 2 - 25), [
             {"type": "Camera", "field_of_view": 60, "far_clip": 600}], rotation=[40, 0, 0])
         helper = self.obj("EnableHelper", (0, 0, 0), tag="EnableHelper")
@@ -158,7 +159,8 @@ class Map:
             {"type": "RoomMultiplayerMenu", "roomCamera": {"object": camera["id"]},
              "bodyNaZradlo": [{"object": f["id"]} for f in self.food_points["children"]],
              "team_1": {"teamName": "TEAM A", "spawnPoints": spawn},
-             "team_2": {"teamName": "TEAM B", "spawnPoints": spawn}}]
+             "team_2": {"teamName": "TEAM B", "spawnPoints": spawn}},
+            {"type": "WhoKilledWho"}]
         room["children"] = [camera, helper]
         self.online.setdefault("children", []).append(room)
 

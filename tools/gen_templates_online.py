@@ -31,8 +31,11 @@ def label(text, y, size=22, width=600):
 def shooter_player():
     ids = Ids()
     root_id = ids.next()
+    # The camera sits 1.5 m behind the eyes: from a spawn point of the team's ring (radius 2.5, facing its
+    # middle) every other point of the ring is within 39 degrees of the view's middle, so team mates who
+    # spawn side by side still see each other and the names over their heads.
     cam = obj(ids, "PlayerCamera", [{"type": "Camera", "field_of_view": 65}, {"type": "AudioListener"}],
-              tag="MainCamera", position=[0, 1.6, 0])
+              tag="MainCamera", position=[0, 1.8, -1.5])
     look = obj(ids, "LookTarget", position=[0, 1.5, 5])
     head = obj(ids, "Head", box([0.3, 0.3, 0.3], [0.9, 0.75, 0.6, 1], trigger=True), position=[0, 1.65, 0])
     torso = obj(ids, "Torso", box([0.5, 0.7, 0.3], [0.25, 0.35, 0.2, 1], trigger=True), position=[0, 1.15, 0])
@@ -217,8 +220,8 @@ def shooter_lobby():
 # tagged "Network" (match controller and kill feed) and the "DeadTrigger" at the bottom of a pit in the floor.
 
 def team_spawns(ids, name, x):
-    """Six points on a ring round a team's corner, each facing the ring's middle: two mates who spawn
-    apart have each other in view (and the name over the other's head)."""
+    """Six points on a ring round a team's corner, each facing the ring's middle: with the player's camera
+    set back, two mates who spawn apart have each other in view (and the name over the other's head)."""
     points = []
     for k in range(6):
         a = math.radians(60 * k + 30)

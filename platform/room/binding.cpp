@@ -377,6 +377,14 @@ bool load_level(const std::string& scene) {
     scenes::load(scene);
     return true;
 }
+bool share_scene() {
+    Binding& b = B();
+    if (!is_master_client()) {
+        log::warning("room: only the master names the room's scene");
+        return false;
+    }
+    return b.core->load_scene(scenes::active().name);
+}
 bool in_room() { return B().core->in_room(); }
 std::string room_name() { return in_room() ? B().core->room()->name : std::string(); }
 int room_max_players() { return in_room() ? B().core->room()->max_players : 0; }

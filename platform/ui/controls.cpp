@@ -456,25 +456,110 @@ int internal::font_scale(int font_size) {
     return std::max(1, (font_size + 4) / 8);
 }
 
-std::string internal::strip_tags(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+constexpr std::string_view kNoParse = "<noparse>", kNoParseEnd = "</noparse>";
+}  // namespace
+
+namespace {
+// "#rrggbb" or "#rrggbbaa".
+std::optional<Color> hex_color(std::string_view v) {
+    if (v.empty() || v.front() != '#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        unsigned value = 0;
+        for (char c : v.substr(i + 1, 2)) {
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return std::nullopt;
+            value = value * 16 + static_cast<unsigned>(d);
+        }
+        ch[i / 2] = static_cast<float>(value) / 255.0f;
+    }
+    return Color{ch[0], ch[1], ch[2], ch[3]};
+}
+}  // namespace
+
+std::vector<internal::TextRun> internal::rich_runs(std::string_view text) {
+    std::vector<TextRun> runs;
+    std::vector<std::optional<Color>> colors;  // open colour tags, innermost last
+    auto put = [&](char c) {
+        if (c == '\r') return;
+        std::optional<Color> now = colors.empty() ? std::nullopt : colors.back();
+        bool colored = now.has_value();
+        Color col = now.value_or(Color{});
+        if (runs.empty() || runs.back().colored != colored ||
+            (colored && (runs.back().color.r != col.r || runs.back().color.g != col.g ||
+                         runs.back().color.b != col.b || runs.back().color.a != col.a)))
+            runs.push_back({std::string(), colored, col});
+        runs.back().text.push_back(c);
+    };
     for (size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with(kNoParse)) {
+            // An escaped run: every character up to the closing tag shows as it is.
+            size_t from = i + kNoParse.size();
+            size_t end = text.find(kNoParseEnd, from);
+            std::string_view run = text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+            for (char c : run) put(c);
+            if (end == std::string_view::npos) break;
+            i = end + kNoParseEnd.size() - 1;
+            continue;
+        }
         if (text[i] == '<') {
             size_t close = text.find('>', i);
             std::string_view tag = close == std::string_view::npos ? std::string_view() : text.substr(i + 1, close - i - 1);
             if (!tag.empty() && tag.size() < 40) {
-                std::string_view name = tag.front() == '/' ? tag.substr(1) : tag;
-                if (name.starts_with("color") || name == "b" || name == "i" || name.starts_with("size")) {
+                bool closing = tag.front() == '/';
+                std::string_view name = closing ? tag.substr(1) : tag;
+                if (name.starts_with("color") || name == "b" || name == "i" || name.starts_with("size") ||
+                    name == "noparse") {
+                    if (name.starts_with("color")) {
+                        if (closing) {
+                            if (!colors.empty()) colors.pop_back();
+                        } else {
+                            std::string_view v = name.substr(5);
+                            if (!v.empty() && v.front() == '=') v.remove_prefix(1);
+                            colors.push_back(hex_color(v));
+                        }
+                    }
                     i = close;
                     continue;
                 }
             }
         }
-        if (text[i] != '\r') out.push_back(text[i]);
+        put(text[i]);
     }
+    return runs;
+}
+
+std::string internal::strip_tags(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const TextRun& r : rich_runs(text)) out += r.text;
     return out;
 }
+
+std::string escape_rich_text(std::string_view text) {
+    // Without a '<' nothing can read as a tag: the text stays as it is.
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    // A closing tag inside the text ends the escaped run: its '<' closes one run and the rest opens
+    // the next, so both parts still show.
+    std::string out(kNoParse);
+    size_t at = 0;
+    while (true) {
+        size_t hit = text.find(kNoParseEnd, at);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(at, hit - at));
+        out += "<";
+        out += kNoParseEnd;
+        out += kNoParse;
+        out += kNoParseEnd.substr(1);
+        at = hit + kNoParseEnd.size();
+    }
+    out.append(text.substr(at));
+    out += kNoParseEnd;
+    return out;
+}
+
+std::string shown_text(std::string_view rich) { return internal::strip_tags(rich); }
 
 namespace {
 int count_chars(std::string_view s) {

@@ -111,6 +111,12 @@ public:
     static void describe(TypeBuilder<Text>& t);
 };
 
+// Outside text (a typed name, a chat message) for a rich text: it shows as typed, tags included.
+//   chat.text += "<color=#ffffffff>" + ui::escape_rich_text(msg) + "</color>\n";
+std::string escape_rich_text(std::string_view text);
+// What a rich text shows: tags dropped, escaped runs as they were typed.
+std::string shown_text(std::string_view rich);
+
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };

@@ -83,6 +83,14 @@ int font_scale(int font_size);
 int text_width_px(std::string_view text, int font_size);
 int text_height_px(std::string_view text, int font_size);
 std::string strip_tags(std::string_view text);
+// A rich text as runs of shown characters: `colored` runs sit inside <color=#rrggbb[aa]> (the
+// innermost tag wins; other colour forms keep the text's own colour). Lines break inside runs.
+struct TextRun {
+    std::string text;
+    bool colored = false;
+    Color color;
+};
+std::vector<TextRun> rich_runs(std::string_view text);
 
 // Immediate GUI pass control (gui.cpp).
 void gui_begin_pass();

@@ -34,19 +34,30 @@ struct Painter {
 
     // Text laid out in a screen rectangle (bottom-left origin) with an alignment, drawn with the
     // capture's font (TrueType when installed, else the bitmap font) at the size scaled to the picture.
-    void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align) {
+    // Colour tags colour what they hold (their alpha times the text's); `tags_color` false draws
+    // everything in `c` (a shadow or an outline).
+    void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align, bool tags_color = true) {
         if (c.a <= 0 || raw.empty()) return;
         Rect visible = internal::intersect(r, clip);
         if (visible.width <= 0 || visible.height <= 0) return;
-        std::string plain = internal::strip_tags(raw);
         int px = font::pixel_size(font_size, std::min(sx, sy));
-        std::vector<std::string_view> lines;
-        std::string_view rest = plain;
-        while (true) {
-            size_t nl = rest.find('\n');
-            lines.push_back(rest.substr(0, nl));
-            if (nl == std::string_view::npos) break;
-            rest = rest.substr(nl + 1);
+        // Lines of coloured pieces.
+        struct Piece {
+            std::string text;
+            Color color;
+        };
+        std::vector<std::vector<Piece>> lines(1);
+        for (const internal::TextRun& run : internal::rich_runs(raw)) {
+            Color rc = tags_color && run.colored ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.a} : c;
+            std::string_view rest = run.text;
+            while (true) {
+                size_t nl = rest.find('\n');
+                std::string_view part = rest.substr(0, nl);
+                if (!part.empty()) lines.back().push_back({std::string(part), rc});
+                if (nl == std::string_view::npos) break;
+                lines.emplace_back();
+                rest = rest.substr(nl + 1);
+            }
         }
         int line_h = font::line_height(px);
         int total_h = line_h * static_cast<int>(lines.size());
@@ -55,10 +66,13 @@ struct Painter {
         int bottom = static_cast<int>(std::lround((screen.y - r.y) * sy));
         int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
         int y = row == 0 ? top : row == 1 ? (top + bottom - total_h) / 2 : bottom - total_h;
-        for (std::string_view line : lines) {
-            int w = font::measure(line, px).width;
+        for (const auto& line : lines) {
+            int w = 0;
+            for (const Piece& piece : line) w += font::measure(piece.text, px).width;
             int x = col == 0 ? left : col == 1 ? (left + right - w) / 2 : right - w;
-            font::draw(img, x, y, line, c, px);
+            for (const Piece& piece : line)
+                if (piece.color.a > 0) x += font::draw(img, x, y, piece.text, piece.color, px);
+                else x += font::measure(piece.text, px).width;
             y += line_h;
         }
     }
@@ -88,7 +102,7 @@ void draw_graphic(Painter& p, const Graphic& g, Rect r, Rect clip, Vec2 offset, 
     } else if (auto* t = dynamic_cast<const Text*>(&g)) {
         Color c = override ? *override : tinted(g);
         std::string_view s = t->text;
-        p.text(r, clip, s, c, t->font_size, t->alignment);
+        p.text(r, clip, s, c, t->font_size, t->alignment, override == nullptr);
     }
 }
 

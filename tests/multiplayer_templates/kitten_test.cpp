@@ -151,21 +151,33 @@ TEST_F(KittenTest, AToyPaysOncePerTenSecondsAndSubtractsWhileFeeding) {
 TEST_F(KittenTest, TheCountdownReadsByTheStoredLanguage) {
     struct Case {
         int language;
-        std::string countdown, hungry;
+        std::string countdown, hungry, caption;
+        int font_sizes[3];  // 0: the template's own
     };
     const Case cases[] = {
-        {0, "Wait:: 0:10", "Your kitten is hungry. Wait until your kitten is fed."},
-        {2, "Esperar:: 0:10", "O seu gatinho está com fome. Esperar antes de devorar."},
-        {4, "Wait: 0:10", "Your kitten is hungry."},  // the template's own text stays
+        {0, "Wait:: 0:10", "Your kitten is hungry. Wait until your kitten is fed.", "food", {0, 0, 0}},
+        {1, "Подождите:: 0:10", "Ваш котенок голоден. Подождите, прежде чем проглотить.", "питание", {22, 22, 25}},
+        {2, "Esperar:: 0:10", "O seu gatinho está com fome. Esperar antes de devorar.", "comida", {0, 0, 0}},
+        {3, "Espere:: 0:10", "Su gatito tiene hambre. Esperar antes de que devoran.", "comida", {0, 0, 0}},
+        {4, "Wait: 0:10", "Your kitten is hungry.", "food", {0, 0, 0}},  // the template's own texts stay
+        {-1, "Wait: 0:10", "Your kitten is hungry.", "food", {0, 0, 0}},
     };
     playground();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         eng::prefs::set_int("language", c.language);
         prenosinfa& k = my_kitten();
+        int own_sizes[3];
+        for (int i = 0; i < 3; ++i) own_sizes[i] = c.font_sizes[i] ? c.font_sizes[i] : -1;
         starve(k);
         EXPECT_EQ(countdown(k), c.countdown);
         EXPECT_EQ(k.casLabel.at(1)->text, c.hungry);
+        EXPECT_EQ(k.casLabel.at(2)->text, c.caption);
+        for (int i = 0; i < 3; ++i)
+            if (own_sizes[i] > 0) {
+                EXPECT_EQ(k.casLabel.at(static_cast<size_t>(i))->font_size, own_sizes[i]) << i;
+                EXPECT_EQ(k.casLabel.at(static_cast<size_t>(i))->font, k.ruskyFont) << i;
+            }
         room::destroy(k.game_object());
         frames(2);
     }
@@ -247,6 +259,44 @@ TEST_F(KittenTest, BadStoredSkinAndTooFewRewardFlagsAreLoggedAndSafe) {
     frames(2);
     EXPECT_EQ(s->odmenaVypnuta.size(), prenosinfa::kRewardFlags);
     EXPECT_TRUE(eng::log::contains("padded to 9"));
+}
+
+// "skin" and "cepice" hold anything but a whole number: read as 0 with a log line; a whole number is
+// taken and streamed to the other players.
+TEST_F(KittenTest, StoredSkinAndHatThatAreNotWholeNumbersReadAsZero) {
+    struct Case {
+        std::string key;
+        int kind;  // 0 text, 1 real, 2 whole
+        int skin, hat;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"skin", 0, 0, 0, true}, {"cepice", 0, 0, 0, true}, {"skin", 1, 0, 0, true},
+        {"cepice", 1, 0, 0, true}, {"cepice", 2, 0, 7, false}, {"skin", 2, 7, 0, false},
+    };
+    playground({"Bob"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + std::to_string(c.kind));
+        eng::prefs::delete_key("skin");
+        eng::prefs::delete_key("cepice");
+        if (c.kind == 0) eng::prefs::set_string(c.key, "7");
+        if (c.kind == 1) eng::prefs::set_float(c.key, 7.0f);
+        if (c.kind == 2) eng::prefs::set_int(c.key, 7);
+        eng::log::clear();
+        other(0).events.clear();
+        prenosinfa& k = my_kitten();
+        frames(10);
+        EXPECT_EQ(k.skinn, c.skin);
+        EXPECT_EQ(k.hat, c.hat);
+        EXPECT_EQ(eng::log::contains("stored \"" + c.key + "\" is not a whole number"), c.logged);
+        bool streamed = false;
+        for (auto& e : other(0).events)
+            if (e.kind == room::ClientEvent::Stream && e.view == room::RoomView::get(k)->id() && e.args.size() == 4)
+                streamed = std::get<int32_t>(e.args[0]) == c.skin && std::get<int32_t>(e.args[1]) == c.hat;
+        EXPECT_TRUE(streamed);
+        room::destroy(k.game_object());
+        frames(2);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "multiplayer/shooter/lobby.h"
 #include "platform/prefs.h"
+#include "platform/rendering.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 #include "shell/stored_keys.h"
@@ -215,6 +216,82 @@ TEST_F(ShooterLobbyTest, TheArenasKillFeedReachesTheOtherPlayers) {
     bool shown = false;
     for (auto& line : feed->whoKillWho) shown = shown || (line.killer == "BRAVO" && line.middleText == "joined battle");
     EXPECT_TRUE(shown) << "the joiner's line is in this player's feed";
+}
+
+}  // namespace
+
+namespace {
+
+// In "SP2" a team mate who spawned at any other point of the team's ring is in view, the name over
+// the head drawn inside the screen, whichever two points the random spawns picked.
+TEST_F(ShooterLobbyTest, FromEverySpawnPointOfATeamEveryOtherPointsMateIsNamedOnScreen) {
+    eng::prefs::set_string("PlayerName", "ALPHA");
+    ConnectMenu* m = open_lobby();
+    ASSERT_TRUE(m);
+    m->newRoomName = "RING";
+    m->maxPlayers = 4;
+    ASSERT_TRUE(m->CreateSelectedRoom());
+    seconds(4);
+    ASSERT_EQ(scene(), "SP2");
+    eng::GameObject* me = eng::find_with_tag("Player");
+    ASSERT_TRUE(me);
+    Other& b = other_in_lobby("BRAVO");
+    ASSERT_TRUE(b.core.join_room("RING"));
+    frames(10);
+    room::ViewId v = b.instantiate("ShooterPlayer", {0, 0, 0});
+    frames(3);
+    auto* mate = of_view<multiplayer::PlayerNetworkController>(v);
+    ASSERT_TRUE(mate);
+    eng::GameObject* ring = eng::find_object("TeamA Spawns");
+    ASSERT_TRUE(ring);
+    auto points = ring->transform().children();
+    ASSERT_EQ(points.size(), 6u);
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (i == j) continue;
+            SCOPED_TRACE(std::to_string(i + 1) + " sees " + std::to_string(j + 1));
+            me->transform().set_position(points[i]->position());
+            me->transform().set_rotation(points[i]->rotation());
+            b.core.send_stream(v, {points[j]->position(), points[j]->rotation(), std::string("BRAVO"),
+                                   points[j]->position() + eng::Vec3(0, 1.5f, 0), eng::Quat::identity(),
+                                   std::string("TEAM A")});
+            frames(2);
+            mate->transform().set_position(points[j]->position());  // no smoothing
+            frames(1);
+            const eng::gui::Item* label = nullptr;
+            for (const eng::gui::Item& it : eng::gui::last_pass())
+                if (it.text == "BRAVO" && it.font_size == 25) label = &it;
+            ASSERT_TRUE(label) << "no name drawn";
+            float mid = label->rect.x + label->rect.width / 2;
+            EXPECT_GT(mid, 40);
+            EXPECT_LT(mid, eng::screen::width() - 40);
+            EXPECT_GT(label->rect.y, 0);
+            EXPECT_LT(label->rect.y_max(), eng::screen::height());
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// A lobby whose map list is empty still draws its creation page (no map buttons, no preview), and
+// "CONTINUE" creates nothing, with a log line.
+TEST_F(ShooterLobbyTest, TheCreationPageOfAnEmptyMapListDrawsAndCreatesNothing) {
+    ConnectMenu* m = open_lobby();
+    ASSERT_TRUE(m);
+    m->allMaps.clear();
+    press("CREATE ROOM");
+    ASSERT_TRUE(m->createRoom);
+    EXPECT_FALSE(eng::ui::gui_button_seen_last_pass("MILITARY BASE"));
+    EXPECT_TRUE(eng::ui::gui_button_seen_last_pass("CONTINUE"));
+    eng::log::clear();
+    press("CONTINUE");
+    frames(10);
+    EXPECT_FALSE(room::in_room());
+    EXPECT_EQ(scene(), "ShooterLobby");
+    EXPECT_TRUE(eng::log::contains("no maps in the list; no room is created"));
+    press("MAIN MENU");
+    EXPECT_FALSE(m->createRoom);
 }
 
 }  // namespace

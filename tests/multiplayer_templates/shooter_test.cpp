@@ -2,10 +2,13 @@
 // team counts, the owner-only camera shake, name labels and friendly fire, the kill feed.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "fixture.h"
 #include "multiplayer/match.h"
 #include "multiplayer/room_counts.h"
 #include "platform/animation.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
@@ -284,6 +287,102 @@ TEST_F(ShooterTest, WeaponMessagesReachTheWeaponInHandOnlyByTheirFourNames) {
     EXPECT_EQ(other(0).calls("SyncWeaponsRPC"), 0u);
 }
 
+// Damage that is not a finite, non-negative number changes nothing on any copy and is logged.
+TEST_F(ShooterTest, DamageThatIsNotAFiniteNonNegativeNumberIsRefusedOnEveryCopy) {
+    arena({"Bob"});
+    room::ViewId me = my_player();
+    room::ViewId bob = their_player(other(0), "TEAM B");
+    const float cases[] = {std::nanf(""), INFINITY, -INFINITY, -0.5f, -1000.0f};
+    for (room::ViewId v : {me, bob}) {
+        PlayerDamage* pd = of_view<PlayerDamage>(v);
+        ASSERT_NE(pd, nullptr);
+        for (float raw : cases) {
+            SCOPED_TRACE(raw);
+            eng::log::clear();
+            pd->DoDamage(raw, other(0).me(), room::MessageInfo{other(0).me(), 0, nullptr});
+            EXPECT_EQ(pd->currentHp, 100);
+            EXPECT_FALSE(pd->weKilled);
+            EXPECT_EQ(pd->shakes, 0);
+            EXPECT_TRUE(eng::log::contains("ignored"));
+        }
+        pd->DoDamage(0, other(0).me(), room::MessageInfo{other(0).me(), 0, nullptr});  // nothing, but a hit
+        EXPECT_EQ(pd->currentHp, 100);
+    }
+    EXPECT_EQ(of_view<PlayerDamage>(me)->shakes, 1);
+    EXPECT_EQ(of_view<PlayerDamage>(bob)->shakes, 0);
+}
+
+// Names, teams and feed lines from the room are drawn plain: control characters go, and each is cut
+// (names 24 characters, feed texts 40, teams 32), however long the sender made it.
+TEST_F(ShooterTest, OverLongOrControlTextFromTheRoomIsCutAndPlain) {
+    arena({"Bob"});
+    my_player();
+    room::ViewId bob = their_player(other(0), "TEAM A");
+    other(0).core.send_stream(bob, {eng::Vec3(3, 0, 3), eng::Quat::identity(), std::string(60, 'N') + "\x07",
+                                    eng::Vec3(3, 1.5f, 8), eng::Quat::identity(), "TEAM A\n" + std::string(50, 'T')});
+    frames(3);
+    auto* pnc = of_view<PlayerNetworkController>(bob);
+    EXPECT_EQ(pnc->PlayerName, std::string(24, 'N'));
+    EXPECT_EQ(pnc->playerTeam, "TEAM A" + std::string(26, 'T'));
+    EXPECT_EQ(room::RoomView::find(bob)->game_object().name(), std::string(24, 'N'));
+
+    feed->whoKillWho.clear();
+    feed->networkAddMessage(std::string(80, 'k'), "v\r\n\t" + std::string(80, 'v'), std::string(90, 'm'), "");
+    ASSERT_EQ(feed->whoKillWho.size(), 1u);
+    EXPECT_EQ(feed->whoKillWho[0].killer, std::string(24, 'k'));
+    EXPECT_EQ(feed->whoKillWho[0].killed, std::string(24, 'v'));
+    EXPECT_EQ(feed->whoKillWho[0].middleText, std::string(40, 'm'));
+    // Lines sent from here are cut before they go, so the server takes them.
+    net->send_message("PlayerFellDown", std::string(100, 'f'));
+    frames(3);
+    ASSERT_EQ(feed->whoKillWho.size(), 2u);
+    EXPECT_EQ(feed->whoKillWho[1].killer, std::string(24, 'f'));
+    EXPECT_TRUE(room::local_server()->stats().refusals.empty());
+}
+
+// What the player runs into hurts it here only, undivided: a rocket 80, a bullet 2, the pit 1000. The
+// owner's copy that falls goes over the room; another player's copy asks for that too, is refused, and
+// this is logged once.
+TEST_F(ShooterTest, RocketsBulletsAndThePitHurtLocallyUndivided) {
+    struct Case {
+        std::string tag;
+        float hp_after;
+        bool dead;
+    };
+    const Case cases[] = {{"raketa", 20, false}, {"bullet", 98, false}, {"DeadTrigger", 0, true}, {"Untagged", 100, false}};
+    arena({"Bob"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        eng::GameObject& thing = eng::create_object("Thing");
+        thing.set_tag(c.tag);
+        thing.add_component<eng::BoxCollider>()->set_is_trigger(true);
+        room::ViewId me = my_player();
+        PlayerDamage* pd = of_view<PlayerDamage>(me);  // it stands in the thing: the physics reports it
+        EXPECT_EQ(pd->currentHp, c.hp_after);
+        EXPECT_EQ(pd->weKilled, c.dead);
+        EXPECT_EQ(pd->shakes, c.tag == "Untagged" ? 0 : 1);
+        frames(20);
+        EXPECT_EQ(room::RoomView::find(me) == nullptr, c.dead);
+        if (!c.dead) room::destroy(room::RoomView::find(me)->game_object());
+        eng::destroy(&thing);
+        frames(3);
+    }
+    EXPECT_EQ(mine("Deaths"), 0);  // the pit is no death in the counts
+
+    room::ViewId bob = their_player(other(0), "TEAM B");
+    PlayerDamage* bob_pd = of_view<PlayerDamage>(bob);
+    eng::log::clear();
+    eng::GameObject& pit = eng::create_object("Pit");
+    pit.set_tag("DeadTrigger");
+    pit.transform().set_position(room::RoomView::find(bob)->transform().position());
+    pit.add_component<eng::BoxCollider>()->set_is_trigger(true);
+    frames(20);
+    EXPECT_TRUE(bob_pd->weKilled);
+    EXPECT_NE(room::RoomView::find(bob), nullptr);  // his own client removes it
+    EXPECT_EQ(bob_pd->shakes, 0);
+    EXPECT_TRUE(eng::log::contains("stays until its owner removes it"));
+}
+
 }  // namespace
 
 namespace {
@@ -303,6 +402,45 @@ TEST_F(TemplatesTest, TheGamesMatchControllerReadsAsTheTemplatesMatch) {
     EXPECT_EQ(t->template_team_name(2), "TEAM B");
     EXPECT_EQ(t->template_team_color(1), m->team_1_Color);
     EXPECT_EQ(t->template_team_color(2), m->team_2_Color);
+}
+
+}  // namespace
+
+namespace {
+
+// An arena without an object tagged "Network": the player plays as in deathmatch without a feed,
+// and says so once.
+TEST_F(TemplatesTest, WithoutANetworkObjectThePlayerPlaysAsDeathmatchAndSaysSoOnce) {
+    room_with({"Bob"}, "v0.0.1", "TDM", "Arena");
+    eng::GameObject* net = eng::find_with_tag("Network");
+    ASSERT_TRUE(net);
+    eng::destroy(net);
+    frames(2);
+    room::set_local_props({{"TeamName", std::string("TEAM A")}, {"Kills", 0}, {"Deaths", 0}});
+    eng::log::clear();
+    for (int i = 0; i < 2; ++i) {
+        room::ViewId v = other(0).instantiate("ShooterPlayer", {3, 0, 3});
+        frames(2);
+        other(0).core.send_stream(v, {eng::Vec3(3, 0, 3), eng::Quat::identity(), std::string("Bob"),
+                                      eng::Vec3(3, 1.5f, 8), eng::Quat::identity(), std::string("TEAM A")});
+        frames(3);
+        auto* pnc = of_view<PlayerNetworkController>(v);
+        auto* pd = of_view<PlayerDamage>(v);
+        ASSERT_TRUE(pnc && pd);
+        EXPECT_EQ(pnc->rmm, nullptr);
+        EXPECT_FALSE(pd->disableDamage);  // a team mate, but no team mode without the match
+        EXPECT_FALSE(of_view<multiplayer::DrawPlayerName>(v)->enabled());
+        room::RoomView::find(v)->rpc("DoDamage", room::Target::All, {1000.0f, room::local_player()});
+        room::RoomView::find(v)->rpc("DoDamage", room::Target::All, {10.0f, room::local_player()});
+        frames(5);
+        EXPECT_TRUE(pd->weKilled);
+        other(0).core.send_destroy(v);
+        frames(3);
+    }
+    EXPECT_EQ(mine("Kills"), 2);
+    size_t said = 0;
+    for (auto& l : eng::log::lines()) said += l.text.find("no object tagged \"Network\"") != std::string::npos;
+    EXPECT_EQ(said, 1u);
 }
 
 }  // namespace

@@ -307,3 +307,45 @@ TEST(Runner, DrawnLooksForATextInTheLastGuiPass) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("drawn in the last GUI pass"), std::string::npos) << r.out;
 }
+
+namespace {
+
+// `dump gui` prints the last immediate-mode pass a row per line: the label and the field beside it on
+// one line, though their heights differ.
+TEST(Runner, DumpGuiPrintsTheLastPassARowPerLine) {
+    Result r = run_dino("pref PlayerName \"ZED\"\nload ShooterLobby\nframes 5\ndump gui\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(": PLAYER NAME:   ZED\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": MAIN MENU  CREATE ROOM\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// In the lobby test scene on the in-process room server: a room kept in the scene, a message to the
+// room panel (its member list registers this player), and its texts printed as the screen shows them.
+TEST(Runner, RoomShareSendAndPrintOnTheLobbyTestScene) {
+    Result r = run_dino(R"(load LobbyTest
+room nick "A<b>"
+room connect 0.9
+until room state in_lobby within 5
+room create T1 4 0
+until room state in_room within 5
+room share
+send /LobbyCanvas/RoomPanel launch
+until text /LobbyCanvas/RoomPanel/Members/List "<color=#a52a2aff>" within 5
+print /LobbyCanvas/RoomPanel/Members/List
+print /LobbyCanvas/RoomPanel/Title
+)", "--room local");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("/LobbyCanvas/RoomPanel/Members/List: A<b>\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/LobbyCanvas/RoomPanel/Title: Table N°T1\n"), std::string::npos) << r.out;
+    for (const char* bad : {"send /Nobody launch\n", "load LobbyTest\nsend /LobbyCanvas nothing_has_this\n",
+                            "print /Nobody\n", "room share\n"}) {
+        Result b = run_dino(bad);
+        EXPECT_EQ(b.code, 1) << bad << b.out;
+    }
+}
+
+}  // namespace

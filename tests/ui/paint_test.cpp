@@ -84,3 +84,48 @@ TEST_F(UiPaint, ControlsWidgetsAndGuiAppearWhereTheirRectsAre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text's colour tags colour what they hold; the rest keeps the text's own colour.
+TEST_F(UiPaint, ColourTagsPaintTheirRunsInTheirColour) {
+    register_ui_module();
+    Engine::reset();
+    log::set_echo(false);
+    ui::set_screen_size(1280, 720);
+    auto& canvas = create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    auto& line = create_object("Line", &canvas.transform());
+    auto* rt = line.add_component<ui::RectTransform>();
+    rt->size_delta = {1200, 200};
+    auto* t = line.add_component<ui::Text>();
+    t->color = Color::white();
+    t->font_size = 60;
+    t->text = "<color=#ff0000ff>MMMMMMMM</color>MMMMMMMM";
+    Engine::step(1.0f / 60);
+    Image img(1280, 720, Color::black());
+    ui::paint(img);
+    int red = 0, white = 0, other = 0;
+    for (int y = 260; y < 460; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            Color c = img.pixel(x, y);
+            if (c.r < 0.5f) continue;  // background and faint edges
+            if (c.g < 0.2f && c.b < 0.2f) ++red;
+            else if (c.g > 0.8f && c.b > 0.8f) ++white;
+            else ++other;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(white, 100);
+    // The red run is on the left: no white pixel left of the leftmost red one's column band.
+    int first_white_x = 1280, last_red_x = -1;
+    for (int y = 260; y < 460; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            Color c = img.pixel(x, y);
+            if (c.r < 0.5f) continue;
+            if (c.g < 0.2f && c.b < 0.2f) last_red_x = std::max(last_red_x, x);
+            else if (c.g > 0.8f && c.b > 0.8f) first_white_x = std::min(first_white_x, x);
+        }
+    EXPECT_LT(last_red_x, first_white_x);
+}
+
+}  // namespace
