@@ -69,9 +69,10 @@ CommandGroup ui_commands_group() {
              const Services& sv = r.services;
              if (!sv.press_gui) return not_available(c);
              const std::string& label = c.values[0].text;
-             sv.press_gui(label);
+             bool pressed = sv.press_gui(label);
              r.step();
-             if (sv.gui_seen && !sv.gui_seen(label)) return fail(c, "a GUI button \"" + label + "\"", "none drawn");
+             if (!pressed && !eng::ui::gui_button_seen_last_pass(label))
+                 return fail(c, "a GUI button \"" + label + "\"", "none drawn");
              return kOk;
          }},
         {"type", {kPath, word("\"TEXT\"")},
@@ -117,11 +118,13 @@ CommandGroup ui_commands_group() {
          }},
     };
     g.checks = {
-        // An immediate-mode button with that label was drawn in the last GUI pass.
+        // A button with that label is shown: an immediate-mode one drawn in the last GUI pass, or a
+        // usable engine button on the screen with a text reading it.
         {"gui", {word("\"LABEL\"")},
          [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
-             bool drawn = eng::ui::gui_button_seen_last_pass(a[0].text);
-             expected = "a GUI button \"" + a[0].text + "\" in the last pass";
+             const Services& sv = services();
+             bool drawn = sv.gui_seen ? sv.gui_seen(a[0].text) : eng::ui::gui_button_seen_last_pass(a[0].text);
+             expected = "a GUI button \"" + a[0].text + "\" shown";
              seen = drawn ? "drawn" : "none drawn";
              return drawn;
          }},

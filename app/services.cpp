@@ -25,6 +25,21 @@
 
 namespace dino {
 
+namespace {
+
+// The first usable engine button on the screen (in creation order) with a text reading `label`: its
+// caption, or another text of the button such as a room button's "JOIN".
+eng::ui::Button* captioned_button(const std::string& label) {
+    for (eng::ui::Button* b : eng::find_objects_of_type<eng::ui::Button>()) {
+        if (!b->is_interactable()) continue;
+        for (eng::ui::Text* t : b->game_object().get_components_in_children<eng::ui::Text>())
+            if (t->text == label) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Services& services() {
     static Services s;
     return s;
@@ -77,8 +92,15 @@ void register_modules() {
         if (!at) why = "object '" + p + "' is not on the screen (no main camera, or behind it)";
         return at;
     };
-    s.press_gui = [](const std::string& l) { eng::ui::press_gui_button(l); };
-    s.gui_seen = [](const std::string& l) { return eng::ui::gui_button_seen_last_pass(l); };
+    s.press_gui = [](const std::string& l) {
+        if (!eng::ui::gui_button_seen_last_pass(l))
+            if (eng::ui::Button* b = captioned_button(l)) return b->press();
+        eng::ui::press_gui_button(l);
+        return false;
+    };
+    s.gui_seen = [](const std::string& l) {
+        return eng::ui::gui_button_seen_last_pass(l) || captioned_button(l) != nullptr;
+    };
     s.type_text = [](const std::string& p, const std::string& t, std::string& e) {
         return eng::ui::set_input_text(p, t, &e);
     };

@@ -20,8 +20,11 @@ struct Services {
     // Where an object is on the screen (a control's centre, else through the main camera); nullopt
     // with a reason when there is no such object or it is not on the screen.
     std::function<std::optional<eng::Vec2>(const std::string& path, std::string& why)> screen_point;
-    std::function<void(const std::string& label)> press_gui;
-    std::function<bool(const std::string& label)> gui_seen;       // the label was drawn in the last GUI pass
+    // The button labelled LABEL: the immediate-mode one drawn in the last GUI pass, pressed at the next
+    // pass (false); else a usable engine button on the screen with a text reading LABEL, pressed at
+    // once (true).
+    std::function<bool(const std::string& label)> press_gui;
+    std::function<bool(const std::string& label)> gui_seen;  // such a button is shown now
     std::function<bool(const std::string& path, const std::string& text, std::string& error)> type_text;
     std::function<std::optional<std::string>(const std::string& path)> text_of;
     std::function<bool(const std::string& path, float value, std::string& error)> slide;

@@ -544,23 +544,3 @@ void ShowStatus::describe(eng::TypeBuilder<ShowStatus>& t) { t.name("ShowStatus"
 void GetAvatarPlayerInRoom::describe(eng::TypeBuilder<GetAvatarPlayerInRoom>& t) {
     t.name("GetAvatarPlayerInRoom").field("avatar", &GetAvatarPlayerInRoom::avatar);
 }
-
-// ---------------------------------------------------------------------------------------------
-// connexion's login, globalVariables
-
-int globalVariables::Myglobalid = 0;
-std::optional<std::string> globalVariables::pseudo;
-
-void globalVariables::describe(eng::TypeBuilder<globalVariables>& t) { t.name("globalVariables"); }
-
-void connexion::ConnexionLogin(std::string pseudo) {
-    eng::log::info(describe_self() + " ConnexionLogin() " + pseudo);
-    globalVariables::pseudo = pseudo;
-    shell::keys::player_name.set(pseudo);
-    eng::prefs::save();
-    room::set_nickname(pseudo);
-}
-
-void connexion::describe(eng::TypeBuilder<connexion>& t) {
-    t.name("connexion").method("OnLeftRoom", &connexion::OnLeftRoom).method("ConnexionLogin", &connexion::ConnexionLogin);
-}

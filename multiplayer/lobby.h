@@ -5,7 +5,7 @@
 // while `show` is set. Around it: the name window and its confirm gate, the label refresher, the
 // "Connecting" overlay and the seat images of a room button.
 //
-// `connexion` is the table lobby's panel controller; only its login lands here (the rest later).
+// The table lobby's pieces (`connexion`, the room list, the panels) are in multiplayer/table_lobby.h.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -135,26 +135,8 @@ private:
 // The seat images of one room button of the table lobby.
 class GetAvatarPlayerInRoom : public eng::Behaviour {
 public:
-    std::vector<eng::Ref<eng::widget::Sprite>> avatar;
+    std::vector<eng::Ref<eng::ui::Image>> avatar;
     static void describe(eng::TypeBuilder<GetAvatarPlayerInRoom>& t);
-};
-
-// The table lobby's panel controller: told when the menu leaves the room, and the name window's login.
-// The rest of the table lobby is not built yet.
-class connexion : public eng::Behaviour {
-public:
-    int left_room = 0;  // how often the menu said the room was left (the table lobby's panels come later)
-    void OnLeftRoom() { ++left_room; }
-    void ConnexionLogin(std::string pseudo);
-    static void describe(eng::TypeBuilder<connexion>& t);
-};
-
-// The nickname stored at login and the local player's join index in the table lobby.
-class globalVariables : public eng::Behaviour {
-public:
-    static int Myglobalid;
-    static std::optional<std::string> pseudo;  // absent until the first login
-    static void describe(eng::TypeBuilder<globalVariables>& t);
 };
 
 namespace multiplayer {
@@ -176,3 +158,5 @@ void seed_lobby_numbers(uint32_t seed);
 void register_lobby_types();
 
 }  // namespace multiplayer
+
+#include "multiplayer/table_lobby.h"  // connexion, globalVariables

@@ -44,17 +44,12 @@ void register_lobby_types() {
     eng::register_type<LobbyLabels>();
     eng::register_type<ShowStatus>();
     eng::register_type<GetAvatarPlayerInRoom>();
-    eng::register_type<connexion>();
-    eng::register_type<globalVariables>();
+    register_table_lobby_types();
     register_member_types();
     if (done) return;
     done = true;
     static SceneLobby lobby;
     shell::provide<shell::Lobby>(lobby);
-    eng::Engine::add_reset_hook([] {
-        globalVariables::Myglobalid = 0;
-        globalVariables::pseudo.reset();
-    });
 }
 
 }  // namespace multiplayer

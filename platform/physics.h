@@ -398,6 +398,10 @@ void set_skip_unchanged_pairs(bool on);
 // Keeping the bounding boxes of unchanged static and kinematic objects is on by default; off, every
 // active object's box is worked out every step (for comparing the two: they give the same steps).
 void set_keep_still_bounds(bool on);
+// The body the physics world holds the collider in (or has it follow), once every change made so far
+// is in the world: what contact reports name as its body. Null for a static collider, a character,
+// or a collider not in the world. Always the collider's attached_rigidbody() (for tests).
+Rigidbody* body_in_world(const Collider& c);
 
 }  // namespace physics
 

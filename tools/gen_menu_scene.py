@@ -8,6 +8,7 @@ caption's label takes its button's rectangle; a window that opens over the main 
 full-screen cover that hides what is under it and takes the pointer, so nothing shows through.
 """
 from assetlib import Ids, obj, ref, write_json
+from table_lobby_ui import ROOM_BUTTON, room_button_template, seat_sprites, table_lobby
 
 UI_LAYER = 5
 
@@ -294,17 +295,19 @@ def build(amazon):
     vip = button("VIP", (400, 200), [call(menu, "ToggleVIP")])
     switch = button("Switch", (-400, 200), [call(menu, "OnHumanDinoSwitchClicked")])
     mp = [s.obj("MapChoice", **ui), s.obj("Browse", **ui), s.obj("SwitchRow", **ui), s.obj("NameRow", **ui),
-          s.obj("Lobby", [{"type": "connexion"}], active=False, **ui), s.obj("BackRow", **ui)]
+          s.obj("Lobby", active=False, **ui), s.obj("BackRow", **ui)]
     connexion = mp[4]
     mp[1]["children"] = [button("Prev", (-330, 0), [call(menu, "prev")], "<", width=120),
                          button("Next", (330, 0), [call(menu, "next")], ">", width=120)]
     mp[2]["children"] = [switch, vip]
     mp[3]["children"] = [name_label, level_req]
-    # The open lobby: its window (drawn by the lobby model) lies in the middle of the screen, from 150
-    # above the centre to 250 below; the labels sit above it and the way back below it.
+    # The open lobby: the table lobby's panels lie in the middle of the screen, from 185 above the
+    # centre to 245 below (the lobby model's own window, drawn only while its "show" is set, takes the
+    # same place); the labels sit above them and the way back below them.
     time_label = label("TimeToChoose", (0, 250), "", size=22, width=700, height=34)
     online_label = label("PlayersOnline", (0, 205), "", size=22, width=700, height=34)
-    mp[4]["children"] = [time_label, online_label,
+    tables = table_lobby(s, mp[4])
+    mp[4]["children"] = [time_label, online_label, tables["canvas"],
                          button("Leave", (0, -300), [call(menu, "BackMP")], text_id=1006)]
     mp[4]["components"].append({"type": "LobbyLabels", "TimeToChooseRoom": ref(time_label, "Widget.Label"),
                                 "PlayersOnline": ref(online_label, "Widget.Label"),
@@ -459,7 +462,7 @@ def build(amazon):
          "Rateoknoo": ref(rate_window), "dataOkno": ref(data_window)},
         {"type": "WorkerMenu", "loadinglabel": ref(lobby_loading), "CartoonFont": "Cartoon",
          "ruskyFont": "Cyrillic", "sprity": [ref(b, "Widget.Sprite") for b in map_sprites[:LOBBY_MAP_BUTTONS]],
-         "show": True},
+         "show": False},
     ]
     escape = s.obj("Escape", [{"type": "EscapeController", "screens": [ref(menu)]}])
     return {"objects": [camera] + ads + [dinos, humans, menu, escape, options]}
@@ -468,6 +471,9 @@ def build(amazon):
 def main():
     write_json("scenes/menu", build(False))
     write_json("scenes/Menu_amazon", build(True))
+    write_json("resources/" + ROOM_BUTTON, room_button_template())
+    for path, doc in seat_sprites().items():
+        write_json("resources/" + path, doc)
     for i, (name, length) in enumerate(MUSIC_CLIPS):
         write_json("resources/Music/Levels/%d" % i,
                    {"kind": "audio", "name": name, "length": length})

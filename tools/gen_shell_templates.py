@@ -238,7 +238,7 @@ def double_reward_button(ids, label):
 # ---------------------------------------------------------------------------------------------
 # The online HUD root: canvas controls, so the scoreboard's pooled rows are rectangles the pool can
 # place. Top left the scoreboard (an inactive row template under its panel, rows 27 units apart) and
-# the leader's name under its own holder; top centre the round's countdown; top right the pause button;
+# the leader's name under its own holder; top centre the round's countdown; right of it the pause button;
 # the pause screen with five result rows, resume and leave; the end screen with its one label.
 
 def canvas_rect(anchor, pos, size, pivot=None):
@@ -278,8 +278,11 @@ def ui_root_mp():
     leader = text("LeadingPlayer", [0.5, 0.5], [0, 0], [330, 30], font=22, align="MiddleLeft", color=(1, 0.92, 0.016, 1))
     leader_holder = obj(ids, "Leader", [canvas_rect(top_left, [20, -165], [330, 30])], [leader], layer=UI_LAYER)
     countdown = text("Countdown", [0.5, 1], [0, -20], [220, 50], "00:00", font=40, pivot=[0.5, 1])
-    pause_button = button("PauseButton", [1, 1], [-60, -60], [80, 80], "OnPause", caption="II",
+    # The kill feed on the map's match object draws in the right 1/3.5 of the screen from 85 pixels
+    # down: the pause button keeps to the left of it, whatever the screen's size and shape.
+    pause_button = button("PauseButton", [round(1 - 1 / 3.5, 4), 1], [-20, -20], [80, 80], "OnPause", caption="II",
                           color=(1, 1, 1, 0.7))
+    pause_button["components"][0]["pivot"] = [1, 1]
     pause_button["children"][0]["components"][1]["color"] = [0.1, 0.1, 0.15, 1]
     results = []
     for k in range(5):

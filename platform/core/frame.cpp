@@ -35,6 +35,7 @@ namespace {
 struct Hooks {
     std::vector<std::function<void()>> phase[7];
     std::vector<std::function<void()>> reset;
+    std::vector<void (*)(Transform&)> parent;
 };
 Hooks& hooks() {
     static Hooks h;
@@ -63,6 +64,11 @@ void run_hooks(Phase p) {
 
 void Engine::add_hook(Phase p, std::function<void()> fn) { hooks().phase[static_cast<int>(p)].push_back(std::move(fn)); }
 void Engine::add_reset_hook(std::function<void()> fn) { hooks().reset.push_back(std::move(fn)); }
+void Engine::add_parent_hook(void (*fn)(Transform&)) { hooks().parent.push_back(fn); }
+
+void run_parent_hooks(Transform& t) {
+    for (auto* fn : hooks().parent) fn(t);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Starts

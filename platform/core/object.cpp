@@ -251,6 +251,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     if (cb & kAppPause) w.pauses.push_back(p);
     if (cb & kAppQuit) w.quits.push_back(p);
     components_.push_back(std::move(c));
+    ++w.components_epoch;
 }
 
 Component* GameObject::add_component(const TypeInfo& type) {
@@ -533,6 +534,7 @@ void EngineAccess::destroy_component_now(Component& c, bool immediate) {
         if (v[i].get() == &c) {
             auto keep = std::move(v[i]);
             v.erase(v.begin() + static_cast<long>(i));
+            ++world().components_epoch;
             keep.reset();
             break;
         }
@@ -543,6 +545,7 @@ void EngineAccess::destroy_object_now(GameObject& g, bool immediate) {
     if (g.torn_down_) return;
     g.torn_down_ = true;
     g.destroying_ = true;
+    ++w.components_epoch;
     // Children first, last to first, so sibling indices stay valid.
     while (!g.transform_.children_.empty())
         destroy_object_now(g.transform_.children_.back()->game_object(), immediate);

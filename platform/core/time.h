@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Transform;
+
 // ---------------------------------------------------------------------------------------------
 // Time
 
@@ -59,6 +61,9 @@ struct Engine {
     static void add_hook(Phase p, std::function<void()> fn);
     // Reset hooks: modules drop their state when the world is reset.
     static void add_reset_hook(std::function<void()> fn);
+    // Parent hooks: modules hear that a transform moved under another parent (after the move), so
+    // what they keep about its hierarchy (which body a collider belongs to) follows.
+    static void add_parent_hook(void (*fn)(Transform&));
     static void application_pause(bool paused);
     static void quit();
     static bool quit_requested();

@@ -127,6 +127,7 @@ void Transform::set_parent(Transform* p, bool keep_world_pose) {
     }
     if (world().building > 0) EngineAccess::recompute_active(game_object());
     else game_object().refresh_active(p ? p->game_object().active_in_hierarchy() : true);
+    run_parent_hooks(*this);
 }
 
 Transform* Transform::child(int i) const {

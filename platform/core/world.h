@@ -51,6 +51,9 @@ struct World {
     std::vector<TimedDestroy> timed_destroy;
     bool lists_dirty = false;
     uint64_t object_seq = 0, component_seq = 0;
+    // Grows whenever a component joins or leaves an object: what is cached from objects' component
+    // lists (physics' contact listeners) is good while it stays the same.
+    uint64_t components_epoch = 0;
 
     // Delayed calls: a binary heap ordered by (due, seq).
     std::vector<Invocation> invokes;
@@ -93,6 +96,7 @@ struct RunningAs {
 
 // Hooks.
 void run_hooks(Phase p);
+void run_parent_hooks(Transform& t);  // after t moved under another parent
 
 // Lifecycle helpers shared between files.
 void activate_hierarchy(GameObject& root);  // awake + on_enable for a freshly built hierarchy

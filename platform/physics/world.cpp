@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
 #include "platform/describe.h"
 
 namespace eng {
@@ -243,14 +244,19 @@ BodyProxy* proxy_of(const eng::Rigidbody& r) {
     return it == g_world->bodies.end() ? nullptr : it->second.get();
 }
 
-eng::Collider* collider_of(const btCollisionObject* o, int child) {
+ColliderProxy* collider_proxy_of(const btCollisionObject* o, int child) {
     if (!o) return nullptr;
-    auto* owner = static_cast<const Owner*>(o->getUserPointer());
+    auto* owner = static_cast<Owner*>(o->getUserPointer());
     if (!owner) return nullptr;
-    if (owner->owner_kind == Owner::Collider) return static_cast<const ColliderProxy*>(owner)->collider;
-    auto* b = static_cast<const BodyProxy*>(owner);
-    if (child < 0 || child >= int(b->parts.size())) return b->parts.size() == 1 ? b->parts[0]->collider : nullptr;
-    return b->parts[size_t(child)]->collider;
+    if (owner->owner_kind == Owner::Collider) return static_cast<ColliderProxy*>(owner);
+    auto* b = static_cast<BodyProxy*>(owner);
+    if (child < 0 || child >= int(b->parts.size())) return b->parts.size() == 1 ? b->parts[0] : nullptr;
+    return b->parts[size_t(child)];
+}
+
+eng::Collider* collider_of(const btCollisionObject* o, int child) {
+    ColliderProxy* p = collider_proxy_of(o, child);
+    return p ? p->collider : nullptr;
 }
 
 // Neither the component nor its object (nor a parent, which takes it along) is being destroyed.
@@ -301,13 +307,15 @@ void remove_collider_object(World& w, ColliderProxy& p) {
         w.dirty = true;
     }
     p.body = nullptr;
+    p.listens_epoch = ~0ull;
 }
 
 void rebuild_collider(World& w, ColliderProxy& p) {
     remove_collider_object(w, p);
     eng::Collider& c = *p.collider;
     p.character = c.kind() == Collider::Kind::Character;
-    p.trigger = c.is_trigger() && !p.character;
+    p.is_trigger = c.is_trigger();
+    p.trigger = p.is_trigger && !p.character;
     BodyProxy* body = nullptr;
     if (!p.character)
         if (Rigidbody* rb = c.attached_rigidbody()) body = proxy_of(*rb);
@@ -498,6 +506,8 @@ void register_collider(eng::Collider& c) {
         slot = std::make_unique<ColliderProxy>();
         slot->collider = &c;
         slot->id = c.id();
+        slot->order = key(c);
+        slot->owner_object = &c.game_object();
     }
     slot->dirty = true;
     w.dirty = true;
@@ -530,6 +540,23 @@ void mark_subtree_colliders(World& w, const Rigidbody& rb) {
 }
 }  // namespace
 
+void parent_changed(Transform& t) {
+    World* w = g_world.get();
+    if (!w || w->colliders.empty()) return;
+    // The colliders at and below t may now belong to another body (or to none): they are built again,
+    // which takes them out of the body they were part of and into the one they now have.
+    auto visit = [w](auto& self, Transform& at) -> void {
+        for (auto& c : at.game_object().components())
+            if (auto* col = dynamic_cast<eng::Collider*>(c.get()))
+                if (ColliderProxy* p = proxy_of(*col)) {
+                    p->dirty = true;
+                    w->dirty = true;
+                }
+        for (Transform* child : at.children()) self(self, *child);
+    };
+    visit(visit, t);
+}
+
 void register_body(eng::Rigidbody& rb) {
     World& w = ensure_world();
     auto& slot = w.bodies[key(rb)];
@@ -556,6 +583,7 @@ void unregister_body(eng::Rigidbody& rb) {
                 c->object.reset();
             }
             c->body = nullptr;
+            c->listens_epoch = ~0ull;
             c->dirty = true;
         }
     if (b->body) w->world.removeRigidBody(b->body.get());
@@ -725,6 +753,12 @@ constexpr uint32_t kEventBits[] = {kTriggerEnter, kTriggerStay, kTriggerExit,
                                    kCollisionEnter, kCollisionStay, kCollisionExit};
 
 // Velocities as they were going into the step, so an impact reads as an impact.
+Vec3 velocity_at(const ColliderProxy& p) {
+    if (p.body) return p.body->pre_step_velocity;
+    if (p.character) return static_cast<const CharacterController&>(*p.collider).velocity();
+    return {};
+}
+
 Vec3 velocity_at(const eng::Collider& c) {
     if (Rigidbody* rb = c.attached_rigidbody()) {
         BodyProxy* b = proxy_of(*rb);
@@ -735,22 +769,46 @@ Vec3 velocity_at(const eng::Collider& c) {
     return {};
 }
 
-bool has_moving_body(const eng::Collider& c) {
-    Rigidbody* rb = c.attached_rigidbody();
+bool has_moving_body(const ColliderProxy& p) {
+    Rigidbody* rb = body_of(p);
     return rb && !rb->is_kinematic();
 }
 
-bool collision_reports(const eng::Collider& a, const eng::Collider& b) {
+bool collision_reports(const ColliderProxy& a, const ColliderProxy& b) {
     if (has_moving_body(a) || has_moving_body(b)) return true;
-    bool ca = a.kind() == Collider::Kind::Character, cb = b.kind() == Collider::Kind::Character;
-    if ((ca && b.attached_rigidbody()) || (cb && a.attached_rigidbody())) return true;
+    if ((a.character && b.body) || (b.character && a.body)) return true;
     // Two kinematic bodies: heard only when one of them listens for such contacts.
-    Rigidbody* ra = a.attached_rigidbody();
-    Rigidbody* rb = b.attached_rigidbody();
+    Rigidbody* ra = body_of(a);
+    Rigidbody* rb = body_of(b);
     return ra && rb && (ra->kinematic_contacts() || rb->kinematic_contacts());
 }
 
-// Whether a component on the collider's object, or on the object of its body, overrides the callback.
+// The contact callbacks the components of an object override (all of them for a component whose
+// type is not described).
+uint32_t listened(const GameObject& g) {
+    uint32_t bits = 0;
+    for (auto& c : g.components()) {
+        const TypeInfo* t = c->type();
+        bits |= t ? t->callbacks : ~0u;
+    }
+    return bits;
+}
+
+// Whether a component on the collider's object, or on the object of its body, overrides the callback;
+// kept in the proxy until components come or go or the collider's body changes.
+bool has_listener(ColliderProxy& p, uint32_t bit) {
+    const uint64_t epoch = eng::world().components_epoch;
+    if (p.listens_epoch != epoch) {
+        uint32_t bits = listened(*p.owner_object);
+        if (Rigidbody* rb = body_of(p))
+            if (&rb->game_object() != p.owner_object) bits |= listened(rb->game_object());
+        p.listens = bits;
+        p.listens_epoch = epoch;
+    }
+    return (p.listens & bit) != 0;
+}
+
+// The same, worked out from the components (for a collider that may have left the world).
 bool has_listener(const eng::Collider& self, uint32_t bit) {
     auto listens = [bit](const GameObject& g) {
         for (auto& c : g.components()) {
@@ -805,21 +863,27 @@ void deliver(ContactBuffers& buf, const ContactBuffers::Event& e) {
 }
 
 // A collision record from the pool, describing the other side.
-int make_collision(ContactBuffers& buf, const eng::Collider& other, Vec3 rel) {
+int make_collision(ContactBuffers& buf, const eng::Collider& other, Rigidbody* other_body, Vec3 rel) {
     if (buf.collisions_used == buf.collisions.size()) buf.collisions.emplace_back();
     Collision& col = buf.collisions[buf.collisions_used];
     col.collider = const_cast<eng::Collider*>(&other);
-    col.rigidbody = other.attached_rigidbody();
+    col.rigidbody = other_body;
     col.game_object = &other.game_object();
     col.relative_velocity = rel;
     col.contacts.clear();
     return int(buf.collisions_used++);
 }
 
-// The collider behind one side of a contact point.
-eng::Collider* side_collider(const btCollisionObject* o, const Owner* owner, int child) {
-    if (owner->owner_kind == Owner::Collider) return static_cast<const ColliderProxy*>(owner)->collider;
-    return collider_of(o, child);
+int make_collision(ContactBuffers& buf, const eng::Collider& other, Vec3 rel) {
+    return make_collision(buf, other, other.attached_rigidbody(), rel);
+}
+
+// The collider proxy behind one side of a contact point.
+ColliderProxy* side_proxy(Owner* owner, int child) {
+    if (owner->owner_kind == Owner::Collider) return static_cast<ColliderProxy*>(owner);
+    auto* b = static_cast<BodyProxy*>(owner);
+    if (child < 0 || child >= int(b->parts.size())) return b->parts.size() == 1 ? b->parts[0] : nullptr;
+    return b->parts[size_t(child)];
 }
 
 void report_contacts(World& w, ContactBuffers& buf) {
@@ -839,29 +903,33 @@ void report_contacts(World& w, ContactBuffers& buf) {
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        auto* w0 = static_cast<const Owner*>(o0->getUserPointer());
-        auto* w1 = static_cast<const Owner*>(o1->getUserPointer());
+        auto* w0 = static_cast<Owner*>(o0->getUserPointer());
+        auto* w1 = static_cast<Owner*>(o1->getUserPointer());
         if (!w0 || !w1) continue;
-        eng::Collider* last_a = nullptr;
-        eng::Collider* last_b = nullptr;
+        // Each side's collider comes from its proxy, which knows its body, flags and listeners: no
+        // walks over parents or components here.
+        ColliderProxy* last_a = nullptr;
+        ColliderProxy* last_b = nullptr;
         int touch = -1;       // the last pair's touch, or -1 when it reports nothing
         bool trigger = false;
+        PairState* found = nullptr;  // the last pair's state when not yet met this step
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            eng::Collider* a = side_collider(o0, w0, pt.m_index0);
-            eng::Collider* b = side_collider(o1, w1, pt.m_index1);
+            ColliderProxy* a = side_proxy(w0, pt.m_index0);
+            ColliderProxy* b = side_proxy(w1, pt.m_index1);
             if (!a || !b || a == b) continue;
             if (a != last_a || b != last_b) {
                 last_a = a;
                 last_b = b;
                 touch = -1;
-                trigger = a->is_trigger() || b->is_trigger();
-                if (!layers_collide(a->game_object().layer(), b->game_object().layer())) {
+                trigger = a->is_trigger || b->is_trigger;
+                if (!layers_collide(a->owner_object->layer(), b->owner_object->layer())) {
                     touch = -2;
                 } else {
-                    bool swap = key(*b) < key(*a);
-                    PairKey k = swap ? PairKey(key(*b), key(*a)) : PairKey(key(*a), key(*b));
-                    if (PairState* s = w.pairs.find(k); s && s->seen_step == step) touch = s->touch;
+                    bool swap = b->order < a->order;
+                    PairKey k = swap ? PairKey(b->order, a->order) : PairKey(a->order, b->order);
+                    found = w.pairs.find(k);
+                    if (found && found->seen_step == step) touch = found->touch;
                     else touch = -3 - int(swap);  // not yet met this step: decided at its first touching point
                 }
             }
@@ -873,12 +941,13 @@ void report_contacts(World& w, ContactBuffers& buf) {
                     touch = -2;  // the same colliders give the same answer for the manifold's other points
                     continue;
                 }
-                PairKey k = swap ? PairKey(key(*b), key(*a)) : PairKey(key(*a), key(*b));
-                PairState* s = w.pairs.find(k);
+                PairKey k = swap ? PairKey(b->order, a->order) : PairKey(a->order, b->order);
+                // Nothing was added to the table since `found` was looked up.
+                PairState* s = found;
                 bool fresh = !s || s->trigger != trigger;
                 if (!s) s = &w.pairs.insert(k);
-                s->a = swap ? b : a;
-                s->b = swap ? a : b;
+                s->a = swap ? b->collider : a->collider;
+                s->b = swap ? a->collider : b->collider;
                 s->trigger = trigger;
                 s->seen_step = step;
                 s->touch = touch = int(buf.touches.size());
@@ -913,25 +982,25 @@ void report_contacts(World& w, ContactBuffers& buf) {
     for (const auto& t : buf.touches) {
         if (t.trigger) {
             uint8_t type = t.fresh ? TriggerEnter : TriggerStay;
-            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a, t.b, -1});
-            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b, t.a, -1});
+            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a->collider, t.b->collider, -1});
+            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b->collider, t.a->collider, -1});
         } else {
             uint8_t type = t.fresh ? CollisionEnter : CollisionStay;
             bool la = has_listener(*t.a, kEventBits[type]), lb = has_listener(*t.b, kEventBits[type]);
             if (!la && !lb) continue;
             Vec3 rel = velocity_at(*t.a) - velocity_at(*t.b);
             if (la) {
-                int ca = make_collision(buf, *t.b, rel);
+                int ca = make_collision(buf, *t.b->collider, body_of(*t.b), rel);
                 auto& cs = buf.collisions[size_t(ca)].contacts;
                 cs.assign(buf.points.begin() + t.first, buf.points.begin() + t.first + t.count);
-                buf.events.push_back({type, t.a, t.b, ca});
+                buf.events.push_back({type, t.a->collider, t.b->collider, ca});
             }
             if (lb) {
-                int cb = make_collision(buf, *t.a, -rel);
+                int cb = make_collision(buf, *t.a->collider, body_of(*t.a), -rel);
                 auto& cs = buf.collisions[size_t(cb)].contacts;
                 for (uint32_t i = t.first; i < t.first + t.count; ++i)
                     cs.push_back({buf.points[i].point, -buf.points[i].normal, buf.points[i].separation});
-                buf.events.push_back({type, t.b, t.a, cb});
+                buf.events.push_back({type, t.b->collider, t.a->collider, cb});
             }
         }
     }
@@ -1057,6 +1126,12 @@ void set_skip_unchanged_pairs(bool on) { phys::Dispatcher::skip_unchanged = on; 
 
 void set_keep_still_bounds(bool on) { phys::DynamicsWorld::keep_still_bounds = on; }
 
+Rigidbody* body_in_world(const Collider& c) {
+    phys::flush();
+    phys::ColliderProxy* p = phys::proxy_of(c);
+    return p ? phys::body_of(*p) : nullptr;
+}
+
 Stats stats() {
     Stats s;
     phys::World* w = phys::world();
@@ -1083,6 +1158,7 @@ void register_physics_module() {
     done = true;
     register_physics_types();
     Engine::add_hook(Phase::FixedStep, [] { phys::step(Time::fixed_delta_time()); });
+    Engine::add_parent_hook(phys::parent_changed);
     Engine::add_reset_hook([] {
         phys::g_world.reset();
         phys::g_gravity = Vec3(0, -9.81f, 0);

@@ -52,6 +52,8 @@ struct ColliderProxy : Owner {
     ColliderProxy() : Owner(Owner::Collider) {}
     eng::Collider* collider = nullptr;  // valid while registered
     ObjectId id;
+    uint64_t order = 0;                 // the collider's key (its creation order)
+    GameObject* owner_object = nullptr;  // the collider's object
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btStridingMeshInterface> mesh_data;
     std::vector<btVector3> mesh_vertices;  // scaled copies the mesh shape points into
@@ -60,7 +62,12 @@ struct ColliderProxy : Owner {
     BodyProxy* body = nullptr;  // the body it belongs to or follows
     bool trigger = false;
     bool character = false;
+    bool is_trigger = false;  // the collider's own switch when last rebuilt (a character's too)
     bool dirty = true;
+    // The contact callbacks some component of the collider's object or of its body's object
+    // overrides, worked out again when components come or go or the body changes.
+    uint32_t listens = 0;
+    uint64_t listens_epoch = ~0ull;
     uint64_t stamp = 0;  // the transform's pose stamp when last synced
     // The transform's pose when last synced, to notice moves.
     Vec3 pos;
@@ -142,8 +149,8 @@ private:
 struct ContactBuffers {
     struct Touch {
         PairKey key;
-        eng::Collider* a;  // key order
-        eng::Collider* b;
+        ColliderProxy* a;  // key order
+        ColliderProxy* b;
         bool trigger;
         bool fresh;
         uint32_t first = 0, count = 0;  // its points in `points`, after grouping
@@ -228,9 +235,15 @@ void sync_from_transforms(World& w);
 void step(float dt);
 
 ColliderProxy* proxy_of(const eng::Collider& c);
+// The body a collider's proxy belongs to or follows (null for a static collider or a character):
+// the collider's attached_rigidbody() whenever the proxies are up to date (after a flush).
+inline Rigidbody* body_of(const ColliderProxy& p) { return p.body ? p.body->rb : nullptr; }
 BodyProxy* proxy_of(const eng::Rigidbody& r);
 // The collider behind a Bullet object, with the compound child index (or -1).
 eng::Collider* collider_of(const btCollisionObject* o, int child);
+ColliderProxy* collider_proxy_of(const btCollisionObject* o, int child);
+// A transform moved under another parent: its colliders and those below find their body again.
+void parent_changed(Transform& t);
 
 // Shapes (colliders.cpp).
 void build_shape(ColliderProxy& p, Vec3 scale, bool convex_only);

@@ -254,7 +254,9 @@ TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCa
     EXPECT_GT(relay.dropped(), 0u);
 }
 
-TEST(RoomProcesses, TheOnlineDemoPlaysTheCityFromTheMenusToTheWayBack) {
+// Then a team round of the shooter template: both in "SP2" for "TEAM A", each screen showing the feed
+// and the other's name over the head (a row of its own), Bob's leaving named in Ann's feed.
+TEST(RoomProcesses, TheOnlineDemoPlaysTheCityFromTheMenusToTheWayBackAndATeamRoundInSpTwo) {
     fs::path shots = dino_test::fresh_dir("demo-online");
     dino_test::RunResult r =
         dino_test::run_command(std::string(DINO_BINARY) + " --data-dir " + shots.string() + " demo online");
@@ -264,9 +266,14 @@ TEST(RoomProcesses, TheOnlineDemoPlaysTheCityFromTheMenusToTheWayBack) {
           "Bob   sees Ann's city in the list", "Bob   joined Ann's city and followed her into Hra 3",
           "Ann   sees Bob arrive: 2 players", "Bob   saw destroyed: the building Block 39 (Ann's smashing)",
           "Bob   his scoreboard puts Ann first", "Ann   room CITY  ", "Bob   left by the HUD: back in the menu",
-          "Ann   left by the HUD: back in the menu", "both players did what they set out to"})
+          "Ann   left by the HUD: back in the menu", "both players did what they set out to",
+          "Ann   created a team room for 4 on MILITARY BASE (GameMode TDM) and plays in SP2 for TEAM A",
+          "Bob   sees Ann's room in the list: MILITARY BASE, 1/4", "Bob   joined Ann's room and plays in SP2 for TEAM A",
+          ": Ann  connected\n", ": Bob  joined battle\n", ": Bob\n", ": Ann\n", ": Bob  left\n",
+          "Bob   left the room: back in the menu", "Ann   left the room: back in the menu", "in both legs"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
-    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png"})
+    for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png",
+                          "ann-sp2.png", "bob-sp2.png"})
         EXPECT_TRUE(fs::exists(shots / f)) << f;
     fs::remove_all(shots);
 }

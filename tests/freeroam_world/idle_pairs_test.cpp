@@ -82,4 +82,35 @@ TEST_F(IdlePairsTest, BusiestMapPlaysTheSameWithTheBoxesOfUnchangedObjectsKept) 
     EXPECT_EQ(kept.bodies, refreshed.bodies);
 }
 
+// Contacts name the body the physics holds a collider in: on the busiest map, with cars, people and
+// props knocked about, objects made and destroyed in play, that is every collider's attached body.
+TEST_F(IdlePairsTest, BusiestMapHoldsEveryColliderInItsAttachedBody) {
+    test_support::FreshWorld::enter_fresh_world();
+    Random::init_state(7);
+    prefs::set_int("single", 1);
+    prefs::set_string("dinoName", "ankylosaurus");
+    GameObject& g = create_object("GameController");
+    g.add_component<ScenePrefabs>();
+    g.add_component<RUzi::Skripty::GameController>();
+    Engine::step(1.0f / 60);
+    ASSERT_TRUE(scenes::load_now("Hra 19"));
+    input::set_axis("QvxJoystickVertical", 1);
+    input::set_axis("QvxJoystickHorizontal", 0.15f);
+    long long checked = 0, with_body = 0;
+    for (int f = 0; f < 420; ++f) {
+        if (f % 30 == 0) input::press_key("Space");
+        Engine::step(1.0f / 60);
+        if (f % 35 != 34) continue;
+        for (auto* c : find_objects_of_type<Collider>(false)) {
+            if (!c->is_active_and_enabled()) continue;  // not in the world (a knocked-down person's)
+            Rigidbody* rb = physics::body_in_world(*c);
+            EXPECT_EQ(rb, c->attached_rigidbody()) << c->describe_self() << " at frame " << f;
+            ++checked;
+            with_body += rb != nullptr;
+        }
+    }
+    EXPECT_GT(checked, 12 * 500);
+    EXPECT_GT(with_body, 12 * 100);
+}
+
 }  // namespace

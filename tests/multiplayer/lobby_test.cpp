@@ -71,9 +71,11 @@ struct LobbyTest : test_support::FreshWorld {
         return at("/MenuUI/NameWindow/NameCanvas/Cover/Name")->get_component<ui::InputField>();
     }
     static ui::Button* confirm() { return at("/MenuUI/NameWindow/NameCanvas/Cover/Ok")->get_component<ui::Button>(); }
-    // Online through the name window to the lobby of map button n.
+    // Online through the name window to the lobby of map button n. The menus carry the lobby model's
+    // window switched off (the table lobby is the screen players see); these tests draw it.
     menuskript* into_lobby(int map = 3) {
         menuskript* m = load_menu();
+        lobby()->show = true;
         m->playMP();
         frames(1);
         EXPECT_TRUE(ui::click("/MenuUI/NameWindow/NameCanvas/Cover/Ok"));
@@ -367,7 +369,7 @@ TEST_F(LobbyTest, BothMenuScenesCarryTheLobbyWired) {
         WorkerMenu* w = lobby();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(&w->game_object(), &find_object_of_type<menuskript>()->game_object());
-        EXPECT_TRUE(w->show);
+        EXPECT_FALSE(w->show);  // the table lobby is the lobby screen
         EXPECT_FALSE(w->play2);
         ASSERT_TRUE(w->loadinglabel);
         EXPECT_NE(w->loadinglabel->get_component<ShowStatus>(), nullptr);

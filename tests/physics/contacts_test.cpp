@@ -304,3 +304,92 @@ TEST_F(ContactsTest, LeavingUnchangedPairsGivesTheSameSteps) {
 }
 
 }  // namespace
+
+// Contacts take a collider's body from the physics world, so the world must hold each collider in
+// the body attached_rigidbody() names after every kind of change: a body added, disabled, enabled,
+// destroyed or made kinematic, a collider's object moved under another object (with or without a
+// body) or out from under one, an object in between deactivated.
+TEST_F(ContactsTest, TheWorldHoldsEveryColliderInItsAttachedBody) {
+    box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), false);
+    GameObject& holder = create_object("Holder");
+    holder.transform().set_position(Vec3(0, 3, 0));
+    GameObject& mid = create_object("Mid");
+    mid.transform().set_parent(&holder.transform(), false);
+    GameObject& blade = box("Blade", Vec3(0, 3, 0), Vec3(0.5f, 0.5f, 0.5f), false);
+    blade.transform().set_parent(&mid.transform(), true);
+    GameObject& sensor = box("Sensor", Vec3(0, 3, 1), Vec3(1, 1, 1), true);
+    sensor.transform().set_parent(&mid.transform(), true);
+    GameObject& other = cart("Other", Vec3(5, 1, 0));
+    GameObject& loose = box("Loose", Vec3(-5, 1, 0), Vec3(1, 1, 1), false);
+    std::vector<Collider*> colliders;
+    for (GameObject* g : {&blade, &sensor, &other, &loose}) colliders.push_back(g->get_component<Collider>());
+
+    int checks = 0;
+    auto check = [&](const char* after) {
+        frames(2);
+        for (Collider* c : colliders) {
+            EXPECT_EQ(physics::body_in_world(*c), c->attached_rigidbody()) << c->game_object().name() << " after " << after;
+            ++checks;
+        }
+    };
+    check("start");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), nullptr);
+    auto* rb = holder.add_component<Rigidbody>();
+    check("a body added on a parent");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), rb);
+    EXPECT_EQ(physics::body_in_world(*colliders[1]), rb);
+    auto* inner = mid.add_component<Rigidbody>();
+    inner->set_is_kinematic(true);
+    check("a body added between");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), inner);
+    inner->set_enabled(false);
+    check("the inner body disabled");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), rb);
+    inner->set_enabled(true);
+    check("the inner body enabled");
+    inner->set_is_kinematic(false);
+    check("the inner body made moving");
+    destroy(inner);
+    check("the inner body destroyed");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), rb);
+    blade.transform().set_parent(&other.transform(), true);
+    check("a collider moved under another body");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), other.get_component<Rigidbody>());
+    blade.transform().set_parent(nullptr, true);
+    check("a collider moved out");
+    EXPECT_EQ(physics::body_in_world(*colliders[0]), nullptr);
+    loose.transform().set_parent(&mid.transform(), true);
+    check("a static collider moved under a body");
+    EXPECT_EQ(physics::body_in_world(*colliders[3]), rb);
+    mid.transform().set_parent(&other.transform(), true);
+    check("a subtree moved under another body");
+    EXPECT_EQ(physics::body_in_world(*colliders[1]), other.get_component<Rigidbody>());
+    mid.transform().set_parent(&holder.transform(), true);
+    check("the subtree moved back");
+    mid.set_active(false);
+    mid.set_active(true);
+    check("an object between deactivated and activated");
+    holder.get_component<Rigidbody>()->set_enabled(false);
+    check("the outer body disabled");
+    EXPECT_EQ(physics::body_in_world(*colliders[1]), nullptr);
+    destroy(&other);
+    frames(1);
+    colliders.erase(colliders.begin() + 2);
+    check("a body's object destroyed");
+    EXPECT_GE(checks, 40);
+}
+
+// A collider moved under a moving body during play is part of that body from the next step: it
+// falls with it and its contacts name that body.
+TEST_F(ContactsTest, AColliderMovedUnderAFallingBodyFallsWithItAndReportsIt) {
+    box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), false);
+    GameObject& faller = box("Faller", Vec3(0, 4, 0), Vec3(1, 1, 1), false);
+    auto* rb = faller.add_component<Rigidbody>();
+    GameObject& rider = box("Rider", Vec3(0, 4.8f, 0), Vec3(0.5f, 0.5f, 0.5f), false);
+    rider.add_component<Listener>();
+    frames(1);
+    rider.transform().set_parent(&faller.transform(), true);
+    frames(120);
+    EXPECT_LT(rider.transform().position().y, 2.0f);  // carried down to the ground
+    EXPECT_EQ(physics::body_in_world(*rider.get_component<Collider>()), rb);
+}

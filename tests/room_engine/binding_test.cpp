@@ -250,3 +250,42 @@ TEST_F(RoomEngineTest, ALateJoinerLoadsTheMastersSceneAndGetsItsBufferedCallsOnc
     EXPECT_FALSE(v->is_mine());  // scene objects belong to the room; the master answers for them
     EXPECT_EQ(room::RoomView::find(elsewhere), nullptr);
 }
+
+// A template copied here by the engine's own instantiation (a lobby's room buttons) is no networked
+// object: its view has no id, is nobody's, sends no stream and refuses calls; other players hear of
+// nothing. Copies made over the room keep working beside it.
+TEST_F(RoomEngineTest, AViewOnALocallyClonedTemplateHasNoIdAndStaysQuiet) {
+    Other bob("bob");
+    online(bob);
+    room::connect("0.9");
+    frames();
+    room::create_room("T1", {});
+    frames();
+    bob.core.join_room("T1");
+    frames();
+    bob.events.clear();
+    auto blob = Resources::load<Template>("Net/Blob");
+    ASSERT_NE(blob, nullptr);
+    GameObject* local = eng::instantiate(*blob, Vec3{}, Quat::identity());
+    ASSERT_NE(local, nullptr);
+    room::RoomView* view = local->get_component<room::RoomView>();
+    ASSERT_NE(view, nullptr);
+    local->get_component<Probe>()->value = 5;
+    frames(30);  // several stream periods
+    EXPECT_FALSE(view->id().valid());
+    EXPECT_FALSE(view->is_mine());
+    EXPECT_EQ(room::RoomView::find(view->id()), nullptr);
+    journal().clear();
+    EXPECT_FALSE(view->rpc("hit", room::Target::AllBuffered, {int32_t{1}}));
+    EXPECT_TRUE(journal().empty());  // not even run here
+    frames();
+    EXPECT_EQ(bob.count(room::ClientEvent::Instantiate), 0u);
+    EXPECT_EQ(bob.count(room::ClientEvent::Stream), 0u);
+    EXPECT_EQ(bob.count(room::ClientEvent::Call), 0u);
+    // A networked copy beside it streams as usual.
+    GameObject* shared = room::instantiate("Blob", {}, Quat::identity());
+    ASSERT_NE(shared, nullptr);
+    frames(12);
+    EXPECT_EQ(bob.count(room::ClientEvent::Instantiate), 1u);
+    EXPECT_GE(bob.count(room::ClientEvent::Stream), 1u);
+}

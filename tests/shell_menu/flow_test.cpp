@@ -56,6 +56,12 @@ struct FlowTest : MenuTest {
         run(2.2);
         m->LoadLevel(at("/MenuUI/Start/MapChoice/Maps 1/Mapa2"));
     }
+    // The table lobby's three panels are all off.
+    static bool panels_hidden() {
+        GlobalUI* g = eng::find_object_of_type<GlobalUI>(true);
+        return g && g->TablePanel && g->RoomPanel && g->LoginPanel && !g->TablePanel->active_self() &&
+               !g->RoomPanel->active_self() && !g->LoginPanel->active_self();
+    }
 };
 
 // Connecting gives 38 s to choose a room, one tick per second of game time; the client connects
@@ -81,13 +87,15 @@ TEST_F(FlowTest, OnlineEntryConnectsAsVersionZeroNineAndGivesThirtyEightSeconds)
     run(26.4);
     EXPECT_TRUE(m->odpocet);  // 36.9 s in: one tick still to go
     EXPECT_FLOAT_EQ(m->cas2, 1);
+    ASSERT_NE(GlobalUI::instance, nullptr);
+    EXPECT_TRUE(GlobalUI::instance->TablePanel->active_self());  // the lobby was joined
     run(0.8);
     EXPECT_FALSE(m->odpocet);
     EXPECT_TRUE(active("/MenuUI/Selection/Browse"));
-    // Running out leaves the service: the table lobby is told, the client disconnects.
+    // Running out leaves the service: the table lobby hides its panels, the client disconnects.
     run(0.2);
     EXPECT_EQ(room::state(), room::State::Disconnected);
-    EXPECT_EQ(eng::find_object_of_type<connexion>(true)->left_room, 1);
+    EXPECT_TRUE(panels_hidden());
 }
 
 // Going back from inside a room tells the table lobby, leaves the room and disconnects; the lobby
@@ -118,9 +126,12 @@ TEST_F(FlowTest, BackLeavesTheRoomAndTheServiceAndStopsTheLobby) {
     ASSERT_TRUE(room::in_room());
     ASSERT_EQ(room::local_server()->rooms().at(0).players.size(), 2u);
     auto* lobby = m->game_object().get_component<WorkerMenu>();
+    GlobalUI* panels = eng::find_object_of_type<GlobalUI>(true);
+    ASSERT_NE(panels, nullptr);
+    panels->ShowRoomPanel();
     m->BackMP();
+    EXPECT_TRUE(panels_hidden());  // told at once, before the room is left
     frames(20);
-    EXPECT_EQ(eng::find_object_of_type<connexion>(true)->left_room, 1);
     EXPECT_EQ(room::local_server()->rooms().at(0).players.size(), 1u);
     EXPECT_EQ(room::state(), room::State::Disconnected);
     EXPECT_FALSE(lobby->play2);
@@ -130,8 +141,9 @@ TEST_F(FlowTest, BackLeavesTheRoomAndTheServiceAndStopsTheLobby) {
     frames(30);
     EXPECT_EQ(room::state(), room::State::Disconnected);  // the stopped lobby does not reconnect
 
-    m->BackMP();  // not connected: the panels only
-    EXPECT_EQ(eng::find_object_of_type<connexion>(true)->left_room, 1);
+    panels->ShowTablePanel();
+    m->BackMP();  // not connected: the menu's panels only, the table lobby is not told
+    EXPECT_TRUE(panels->TablePanel->active_self());
     EXPECT_TRUE(active("/MenuUI/Selection/Browse"));
 }
 
