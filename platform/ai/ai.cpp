@@ -170,7 +170,9 @@ void AiTargetFinder::cache_now(CacheMoment m) {
 void AiTargetFinder::refresh() {
     found_.clear();
     if (tag.empty()) return;
-    for (GameObject* g : find_all_with_tag(tag))
+    static std::vector<GameObject*> tagged;  // kept between refreshes: no allocation once grown
+    find_all_with_tag(tag, tagged);
+    for (GameObject* g : tagged)
         if (g != &game_object()) found_.push_back(&g->transform());
 }
 

@@ -350,9 +350,18 @@ void GameObject::set_active(bool on) {
 }
 
 std::string GameObject::path() const {
-    std::string p = name_;
-    for (const Transform* t = transform_.parent_; t; t = t->parent_) p = t->game_object().name_ + "/" + p;
-    return "/" + p;
+    // Sized first, then filled from the end: one allocation at most.
+    size_t n = name_.size() + 1;
+    for (const Transform* t = transform_.parent_; t; t = t->parent_) n += t->game_object().name_.size() + 1;
+    std::string p(n, '/');
+    size_t at = n - name_.size();
+    name_.copy(p.data() + at, name_.size());
+    for (const Transform* t = transform_.parent_; t; t = t->parent_) {
+        const std::string& part = t->game_object().name_;
+        at -= part.size() + 1;
+        part.copy(p.data() + at, part.size());
+    }
+    return p;
 }
 
 // Messages -------------------------------------------------------------------------------------
@@ -679,10 +688,15 @@ GameObject* find_with_tag(std::string_view tag) {
     return nullptr;
 }
 
-std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
-    std::vector<GameObject*> out;
+void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) {
+    out.clear();
     for (GameObject* g : world().objects)
         if (g && !EngineAccess::destroying(*g) && g->active_in_hierarchy() && g->tag() == tag) out.push_back(g);
+}
+
+std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    find_all_with_tag(tag, out);
     return out;
 }
 

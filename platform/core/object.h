@@ -232,12 +232,24 @@ public:
         for (const Transform* p = parent_; p; p = p->parent_) s = p->stamp_ > s ? p->stamp_ : s;
         return s;
     }
+    // The world pose worked out from the local poses up the parents every time, as position(),
+    // rotation() and lossy_scale() give it from their cache (which holds it while the pose stamp
+    // stays the same): for checking the cache.
+    Vec3 computed_position() const;
+    Quat computed_rotation() const;
+    Vec3 computed_lossy_scale() const;
 
 private:
     friend class GameObject;
     friend struct EngineAccess;
     void touched();
+    void refresh_world() const;
     uint64_t stamp_ = 0;
+    // The world pose as of pose stamp world_stamp_ (none yet: ~0), for a transform with a parent.
+    mutable uint64_t world_stamp_ = ~0ull;
+    mutable Vec3 world_position_;
+    mutable Quat world_rotation_;
+    mutable Vec3 world_scale_;
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
@@ -324,6 +336,7 @@ GameObject& instantiate(const GameObject& original, Vec3 pos, Quat rot, Transfor
 // Lookups. Active objects only unless said otherwise; the persistent scene is searched as well.
 GameObject* find_with_tag(std::string_view tag);
 std::vector<GameObject*> find_all_with_tag(std::string_view tag);
+void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out);  // into a kept buffer
 GameObject* find_object(std::string_view name_or_path);
 std::vector<GameObject*> all_objects(bool include_inactive);  // creation order
 template <class T> T* find_object_of_type(bool include_inactive = false);

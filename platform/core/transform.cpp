@@ -21,13 +21,41 @@ uint64_t g_pose_seq = 0;
 }
 void Transform::touched() { stamp_ = ++g_pose_seq; }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+// A transform with a parent keeps its world pose until its pose stamp moves on (its own pose, a
+// parent's, or a parent changed): the values are those the parents give when asked afresh.
+void Transform::refresh_world() const {
+    const uint64_t s = pose_stamp();
+    if (s == world_stamp_) return;
+    world_position_ = parent_->transform_point(local_position_);
+    world_rotation_ = parent_->rotation() * local_rotation_;
+    world_scale_ = Vec3::scale(parent_->lossy_scale(), local_scale_);
+    world_stamp_ = s;
+}
+
+Vec3 Transform::position() const {
+    if (!parent_) return local_position_;
+    refresh_world();
+    return world_position_;
+}
+Vec3 Transform::computed_position() const {
+    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
+Quat Transform::computed_rotation() const {
+    return parent_ ? parent_->computed_rotation() * local_rotation_ : local_rotation_;
+}
+Vec3 Transform::computed_lossy_scale() const {
+    return parent_ ? Vec3::scale(parent_->computed_lossy_scale(), local_scale_) : local_scale_;
+}
 void Transform::set_position(Vec3 p) {
     if (!p.is_finite()) { safe(p, "position", *this); return; }
     local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
     touched();
 }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+Quat Transform::rotation() const {
+    if (!parent_) return local_rotation_;
+    refresh_world();
+    return world_rotation_;
+}
 void Transform::set_rotation(Quat q) {
     q = q.normalized();
     local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
@@ -48,7 +76,9 @@ void Transform::set_local_scale(Vec3 s) {
     touched();
 }
 Vec3 Transform::lossy_scale() const {
-    return parent_ ? Vec3::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+    if (!parent_) return local_scale_;
+    refresh_world();
+    return world_scale_;
 }
 
 Vec3 Transform::transform_point(Vec3 p) const {

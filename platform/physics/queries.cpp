@@ -233,20 +233,36 @@ std::vector<RaycastHit> cast(Vec3 origin, Vec3 direction, float max_distance, ui
     return hits;
 }
 
-struct AabbCollector : btBroadphaseAabbCallback {
+// What the box and sphere queries work in, kept between queries so a steady query allocates nothing.
+struct QueryBuffers {
     std::vector<const btCollisionObject*> objects;
-    bool process(const btBroadphaseProxy* p) override {
-        objects.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return true;
+    btNodeStack stack;
+    std::vector<Collider*> candidates;
+    std::vector<Collider*> hits;
+};
+QueryBuffers& buffers() {
+    static QueryBuffers b;
+    return b;
+}
+
+struct LeafCollector : btDbvt::ICollide {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    void Process(const btDbvtNode* n) override {
+        out->push_back(static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(n->data)->m_clientObject));
     }
 };
 
-// Colliders whose objects' boxes touch the given box, filtered, in id order.
-std::vector<Collider*> candidates(phys::World& w, Vec3 mn, Vec3 mx, uint32_t mask, QueryTriggers q) {
-    AabbCollector ac;
-    w.broadphase.aabbTest(bt(mn), bt(mx), ac);
-    std::vector<Collider*> out;
-    for (const btCollisionObject* o : ac.objects) {
+// Colliders whose objects' boxes touch the given box, filtered, in id order, into `out`. Both of the
+// broadphase's trees are walked as its own box test walks them, on a kept stack.
+void candidates(phys::World& w, Vec3 mn, Vec3 mx, uint32_t mask, QueryTriggers q, std::vector<Collider*>& out) {
+    QueryBuffers& b = buffers();
+    b.objects.clear();
+    LeafCollector leaves;
+    leaves.out = &b.objects;
+    const btDbvtVolume box = btDbvtVolume::FromMM(bt(mn), bt(mx));
+    for (btDbvt& tree : w.broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, box, b.stack, leaves);
+    out.clear();
+    for (const btCollisionObject* o : b.objects) {
         auto* owner = static_cast<const phys::Owner*>(o->getUserPointer());
         if (!owner) continue;
         if (owner->owner_kind == phys::Owner::Collider) {
@@ -260,19 +276,21 @@ std::vector<Collider*> candidates(phys::World& w, Vec3 mn, Vec3 mx, uint32_t mas
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return phys::key(*a) < phys::key(*b); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
-std::vector<Collider*> sphere_hits(Vec3 center, float radius, uint32_t mask, QueryTriggers q) {
-    if (bad_input(center.is_finite() && std::isfinite(radius), "sphere overlap")) return {};
-    if (radius < 0) return {};
+// The colliders within the sphere, in id order, in a kept buffer (valid until the next query).
+const std::vector<Collider*>& sphere_hits(Vec3 center, float radius, uint32_t mask, QueryTriggers q) {
+    QueryBuffers& b = buffers();
+    b.hits.clear();
+    if (bad_input(center.is_finite() && std::isfinite(radius), "sphere overlap")) return b.hits;
+    if (radius < 0) return b.hits;
     phys::World* w = ready_world();
-    if (!w) return {};
+    if (!w) return b.hits;
     Vec3 r(radius, radius, radius);
-    std::vector<Collider*> out;
-    for (Collider* c : candidates(*w, center - r, center + r, mask, q))
-        if ((c->closest_point(center) - center).sqr_magnitude() <= radius * radius) out.push_back(c);
-    return out;
+    candidates(*w, center - r, center + r, mask, q, b.candidates);
+    for (Collider* c : b.candidates)
+        if ((c->closest_point(center) - center).sqr_magnitude() <= radius * radius) b.hits.push_back(c);
+    return b.hits;
 }
 
 struct BoxCallback : btCollisionWorld::ContactResultCallback {
@@ -348,7 +366,8 @@ int overlap_sphere(Vec3 center, float radius, std::span<Collider*> out, uint32_t
 }
 
 std::vector<Collider*> overlap_sphere(Vec3 center, float radius, uint32_t layer_mask, QueryTriggers triggers) {
-    return sphere_hits(center, radius, layer_mask, triggers);
+    const std::vector<Collider*>& hits = sphere_hits(center, radius, layer_mask, triggers);
+    return std::vector<Collider*>(hits.begin(), hits.end());
 }
 
 int overlap_box(Vec3 center, Vec3 half_extents, Quat rotation, std::span<Collider*> out, uint32_t layer_mask,

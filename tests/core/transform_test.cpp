@@ -63,3 +63,65 @@ TEST_F(TransformTest, RotationHelpers) {
 }
 
 }  // namespace
+
+namespace {
+// Every transform's cached world pose equals the one worked out afresh from the local poses, to the bit.
+int expect_cache_matches(const std::vector<GameObject*>& objects, const char* after) {
+    int n = 0;
+    for (GameObject* g : objects) {
+        const Transform& t = g->transform();
+        EXPECT_EQ(t.position(), t.computed_position()) << g->name() << " after " << after;
+        EXPECT_EQ(t.rotation(), t.computed_rotation()) << g->name() << " after " << after;
+        EXPECT_EQ(t.lossy_scale(), t.computed_lossy_scale()) << g->name() << " after " << after;
+        ++n;
+    }
+    return n;
+}
+}  // namespace
+
+// The world pose a transform keeps between changes follows every kind of change up its parents.
+TEST_F(TransformTest, CachedWorldPoseFollowsEveryChange) {
+    auto& root = create_object("root");
+    auto& mid = create_object("mid", &root.transform());
+    auto& leaf = create_object("leaf", &mid.transform());
+    auto& other = create_object("other");
+    auto& twig = create_object("twig", &leaf.transform());
+    const std::vector<GameObject*> all{&root, &mid, &leaf, &other, &twig};
+    other.transform().set_position({-3, 1, 4});
+    other.transform().set_euler_angles({10, 20, 30});
+    other.transform().set_local_scale({1, 3, 0.5f});
+    int n = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"a root's position", [&] { root.transform().set_position({1, 2, 3}); }},
+        {"a root's rotation", [&] { root.transform().set_euler_angles({0, 45, 0}); }},
+        {"a root's scale", [&] { root.transform().set_local_scale({2, 1, 2}); }},
+        {"a middle local position", [&] { mid.transform().set_local_position({0, 1, 1}); }},
+        {"a middle local rotation", [&] { mid.transform().set_local_rotation(Quat::euler({30, 0, 10})); }},
+        {"a middle world position", [&] { mid.transform().set_position({5, 5, 5}); }},
+        {"a middle world rotation", [&] { mid.transform().set_rotation(Quat::euler({0, 0, 90})); }},
+        {"a leaf's own position", [&] { leaf.transform().set_local_position({0.5f, 0, 0}); }},
+        {"a translate and a rotate", [&] { leaf.transform().translate({1, 0, 0}); mid.transform().rotate({0, 15, 0}); }},
+        {"a reparent keeping the world pose", [&] { mid.transform().set_parent(&other.transform(), true); }},
+        {"a change on the new parent", [&] { other.transform().set_position({0, -2, 0}); }},
+        {"a reparent keeping the local pose", [&] { leaf.transform().set_parent(&root.transform(), false); }},
+        {"a move to the top", [&] { leaf.transform().set_parent(nullptr, true); }},
+        {"a move back under", [&] { leaf.transform().set_parent(&mid.transform(), false); }},
+        {"a deactivation", [&] { mid.set_active(false); root.transform().set_position({9, 0, 0}); }},
+        {"an activation", [&] { mid.set_active(true); }},
+        {"a frame", [&] { Engine::step(0.02f); }},
+        {"the old parent moved", [&] { root.transform().set_euler_angles({90, 0, 0}); }},
+    };
+    for (const auto& c : changes) {
+        // Ask first so the cache is filled, change, then compare every transform.
+        for (GameObject* g : all) (void)g->transform().position();
+        c.run();
+        n += expect_cache_matches(all, c.what);
+    }
+    EXPECT_EQ(n, int(changes.size() * all.size()));
+    expect_near(twig.transform().position(), twig.transform().computed_position());
+}

@@ -1,6 +1,8 @@
 // A session on the busiest map plays the same whether the physics leaves unchanged pairs as they were
 // or tests every pair every step, and whether it keeps the bounding boxes of unchanged static and
 // kinematic objects or refreshes every box every step.
+#include <functional>
+
 #include "freeroam/player/kozaskript.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -82,9 +84,9 @@ TEST_F(IdlePairsTest, BusiestMapPlaysTheSameWithTheBoxesOfUnchangedObjectsKept) 
     EXPECT_EQ(kept.bodies, refreshed.bodies);
 }
 
-// Contacts name the body the physics holds a collider in: on the busiest map, with cars, people and
-// props knocked about, objects made and destroyed in play, that is every collider's attached body.
-TEST_F(IdlePairsTest, BusiestMapHoldsEveryColliderInItsAttachedBody) {
+// Plays 420 frames of the busiest map (the creature charging and attacking), calling `check` every
+// 35 frames.
+void play_checking(const std::function<void(int)>& check) {
     test_support::FreshWorld::enter_fresh_world();
     Random::init_state(7);
     prefs::set_int("single", 1);
@@ -96,11 +98,18 @@ TEST_F(IdlePairsTest, BusiestMapHoldsEveryColliderInItsAttachedBody) {
     ASSERT_TRUE(scenes::load_now("Hra 19"));
     input::set_axis("QvxJoystickVertical", 1);
     input::set_axis("QvxJoystickHorizontal", 0.15f);
-    long long checked = 0, with_body = 0;
     for (int f = 0; f < 420; ++f) {
         if (f % 30 == 0) input::press_key("Space");
         Engine::step(1.0f / 60);
-        if (f % 35 != 34) continue;
+        if (f % 35 == 34) check(f);
+    }
+}
+
+// Contacts name the body the physics holds a collider in: on the busiest map, with cars, people and
+// props knocked about, objects made and destroyed in play, that is every collider's attached body.
+TEST_F(IdlePairsTest, BusiestMapHoldsEveryColliderInItsAttachedBody) {
+    long long checked = 0, with_body = 0;
+    play_checking([&](int f) {
         for (auto* c : find_objects_of_type<Collider>(false)) {
             if (!c->is_active_and_enabled()) continue;  // not in the world (a knocked-down person's)
             Rigidbody* rb = physics::body_in_world(*c);
@@ -108,9 +117,28 @@ TEST_F(IdlePairsTest, BusiestMapHoldsEveryColliderInItsAttachedBody) {
             ++checked;
             with_body += rb != nullptr;
         }
-    }
+    });
     EXPECT_GT(checked, 12 * 500);
     EXPECT_GT(with_body, 12 * 100);
+}
+
+// Transforms keep their world pose between changes: on the busiest map in play (bodies moved by the
+// physics, cars along their paths, people walking and knocked down, objects made, reparented,
+// activated and destroyed) the kept pose of every transform is the one worked out afresh, to the bit.
+TEST_F(IdlePairsTest, BusiestMapCachedWorldPosesEqualRecomputedOnes) {
+    long long checked = 0, nested = 0;
+    play_checking([&](int f) {
+        for (GameObject* g : all_objects(true)) {
+            const Transform* t = &g->transform();
+            ASSERT_EQ(t->position(), t->computed_position()) << t->game_object().name() << " at frame " << f;
+            ASSERT_EQ(t->rotation(), t->computed_rotation()) << t->game_object().name() << " at frame " << f;
+            ASSERT_EQ(t->lossy_scale(), t->computed_lossy_scale()) << t->game_object().name() << " at frame " << f;
+            ++checked;
+            nested += t->parent() && t->parent()->parent();
+        }
+    });
+    EXPECT_GT(checked, 12 * 1500);
+    EXPECT_GT(nested, 12 * 500);
 }
 
 }  // namespace
