@@ -542,7 +542,9 @@ void mark_subtree_colliders(World& w, const Rigidbody& rb) {
 
 void parent_changed(Transform& t) {
     World* w = g_world.get();
-    if (!w || w->colliders.empty()) return;
+    if (!w) return;
+    w->dirty = true;  // contacts being delivered now look their bodies up afresh
+    if (w->colliders.empty()) return;
     // The colliders at and below t may now belong to another body (or to none): they are built again,
     // which takes them out of the body they were part of and into the one they now have.
     auto visit = [w](auto& self, Transform& at) -> void {
@@ -826,13 +828,17 @@ bool has_listener(const eng::Collider& self, uint32_t bit) {
 
 // To every component that overrides the callback, on the collider's object and its body's object.
 // Receivers are gathered before any is called; one that goes away meanwhile is skipped.
-void deliver(ContactBuffers& buf, const ContactBuffers::Event& e) {
+void deliver(World& w, ContactBuffers& buf, const ContactBuffers::Event& e, uint32_t step) {
     eng::Collider* self = e.self.get();
     eng::Collider* other = e.other.get();
     if (!self || !other || !is_live(self) || !is_live(other)) return;
     const uint32_t bit = kEventBits[e.type];
     GameObject* targets[2] = {&self->game_object(), nullptr};
-    if (Rigidbody* rb = self->attached_rigidbody())
+    // The body the proxy named when the event was raised, while nothing has changed in the world
+    // since (a handler that adds, removes or moves a body or collider marks the world dirty; one that
+    // steps it moves the step on); else found afresh.
+    const bool same_world = e.body_known && !w.dirty && w.step_count == step;
+    if (Rigidbody* rb = same_world ? e.body : self->attached_rigidbody())
         if (&rb->game_object() != targets[0]) targets[1] = &rb->game_object();
     for (GameObject* g : targets) {
         if (!g) continue;
@@ -982,8 +988,8 @@ void report_contacts(World& w, ContactBuffers& buf) {
     for (const auto& t : buf.touches) {
         if (t.trigger) {
             uint8_t type = t.fresh ? TriggerEnter : TriggerStay;
-            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a->collider, t.b->collider, -1});
-            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b->collider, t.a->collider, -1});
+            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a->collider, t.b->collider, -1, true, body_of(*t.a)});
+            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b->collider, t.a->collider, -1, true, body_of(*t.b)});
         } else {
             uint8_t type = t.fresh ? CollisionEnter : CollisionStay;
             bool la = has_listener(*t.a, kEventBits[type]), lb = has_listener(*t.b, kEventBits[type]);
@@ -993,14 +999,14 @@ void report_contacts(World& w, ContactBuffers& buf) {
                 int ca = make_collision(buf, *t.b->collider, body_of(*t.b), rel);
                 auto& cs = buf.collisions[size_t(ca)].contacts;
                 cs.assign(buf.points.begin() + t.first, buf.points.begin() + t.first + t.count);
-                buf.events.push_back({type, t.a->collider, t.b->collider, ca});
+                buf.events.push_back({type, t.a->collider, t.b->collider, ca, true, body_of(*t.a)});
             }
             if (lb) {
                 int cb = make_collision(buf, *t.a->collider, body_of(*t.a), -rel);
                 auto& cs = buf.collisions[size_t(cb)].contacts;
                 for (uint32_t i = t.first; i < t.first + t.count; ++i)
                     cs.push_back({buf.points[i].point, -buf.points[i].normal, buf.points[i].separation});
-                buf.events.push_back({type, t.b->collider, t.a->collider, cb});
+                buf.events.push_back({type, t.b->collider, t.a->collider, cb, true, body_of(*t.b)});
             }
         }
     }
@@ -1028,7 +1034,7 @@ void report_contacts(World& w, ContactBuffers& buf) {
         }
     }
     w.last_events = int(buf.events.size());
-    for (const auto& e : buf.events) deliver(buf, e);
+    for (const auto& e : buf.events) deliver(w, buf, e, step);
 }
 
 void report_contacts(World& w) {

@@ -159,6 +159,8 @@ struct ContactBuffers {
         uint8_t type;  // ContactEvent
         Ref<eng::Collider> self, other;
         int collision = -1;  // index into `collisions` for collision events
+        bool body_known = false;  // `body` is self's body as its proxy had it when the event was raised
+        Rigidbody* body = nullptr;
     };
     std::vector<Touch> touches;
     std::vector<std::pair<int, ContactPoint>> raw;  // touch index, point on the pair's first collider
