@@ -499,6 +499,17 @@ void flush() {
 // ---------------------------------------------------------------------------------------------
 // Registration (called by the components)
 
+namespace {
+template <class P> void list_insert(std::vector<P*>& list, P* p) {
+    auto at = std::lower_bound(list.begin(), list.end(), p, [](const P* x, const P* y) { return x->order < y->order; });
+    list.insert(at, p);
+}
+template <class P> void list_erase(std::vector<P*>& list, P* p) {
+    auto at = std::lower_bound(list.begin(), list.end(), p, [](const P* x, const P* y) { return x->order < y->order; });
+    if (at != list.end() && *at == p) list.erase(at);
+}
+}  // namespace
+
 void register_collider(eng::Collider& c) {
     World& w = ensure_world();
     auto& slot = w.colliders[key(c)];
@@ -508,6 +519,7 @@ void register_collider(eng::Collider& c) {
         slot->id = c.id();
         slot->order = key(c);
         slot->owner_object = &c.game_object();
+        list_insert(w.collider_list, slot.get());
     }
     slot->dirty = true;
     w.dirty = true;
@@ -519,6 +531,7 @@ void unregister_collider(eng::Collider& c) {
     auto it = w->colliders.find(key(c));
     if (it == w->colliders.end()) return;
     remove_collider_object(*w, *it->second);
+    list_erase(w->collider_list, it->second.get());
     w->colliders.erase(it);
 }
 
@@ -566,6 +579,8 @@ void register_body(eng::Rigidbody& rb) {
         slot = std::make_unique<BodyProxy>();
         slot->rb = &rb;
         slot->id = rb.id();
+        slot->order = key(rb);
+        list_insert(w.body_list, slot.get());
     }
     slot->dirty = true;
     mark_subtree_colliders(w, rb);
@@ -589,6 +604,7 @@ void unregister_body(eng::Rigidbody& rb) {
             c->dirty = true;
         }
     if (b->body) w->world.removeRigidBody(b->body.get());
+    list_erase(w->body_list, b);
     w->bodies.erase(it);
     w->dirty = true;
 }
@@ -663,9 +679,9 @@ void sync_standalone(World& w, ColliderProxy& p) {
 }  // namespace
 
 void sync_from_transforms(World& w) {
-    for (auto& [k, p] : w.colliders)
+    for (ColliderProxy* p : w.collider_list)
         if (p->object && !p->dirty) sync_standalone(w, *p);
-    for (auto& [k, b] : w.bodies) {
+    for (BodyProxy* b : w.body_list) {
         if (!b->body || b->dirty) continue;
         Rigidbody& rb = *b->rb;
         // Not moved since its pose was last written or read, nothing waiting: Bullet has it already.
@@ -715,11 +731,11 @@ void write_back(World& w) {
     // Sorted by depth, then by the bodies' own order: stable, in a buffer kept between steps.
     auto& order = w.write_order;
     order.clear();
-    for (auto& [k, b] : w.bodies) {
+    for (BodyProxy* b : w.body_list) {
         if (!b->body || b->rb->is_kinematic() || !b->body->isActive()) continue;
         int depth = 0;
         for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
-        order.push_back({depth, int(order.size()), b.get()});
+        order.push_back({depth, int(order.size()), b});
     }
     std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
         return x.depth != y.depth ? x.depth < y.depth : x.seq < y.seq;
@@ -745,7 +761,7 @@ void write_back(World& w) {
         b->written_stamp = tr.pose_stamp();
     }
     // Triggers riding on bodies follow them.
-    for (auto& [k, p] : w.colliders)
+    for (ColliderProxy* p : w.collider_list)
         if (p->object && p->body && !p->dirty) sync_standalone(w, *p);
 }
 
@@ -1059,7 +1075,7 @@ void step(float dt) {
     flush();
     sync_from_transforms(*w);
     flush();  // scale changes found while syncing
-    for (auto& [k, b] : w->bodies)
+    for (BodyProxy* b : w->body_list)
         if (b->body) b->pre_step_velocity = vec(b->body->getLinearVelocity());
     w->world.stepSimulation(dt, 0, dt);
     write_back(*w);
