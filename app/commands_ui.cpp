@@ -196,6 +196,20 @@ CommandGroup ui_commands_group() {
              seen = "no control at that path";
              return false;
          }},
+        // The sprite an image (or a widget-kit sprite) at a path shows.
+        {"sprite", {kPath, word("\"NAME\"")},
+         [](const std::vector<Arg>& a, std::string& expected, std::string& seen) {
+             expected = a[0].text + " shows sprite \"" + a[1].text + "\"";
+             GameObject* g = find_path(a[0].text);
+             if (!g) {
+                 seen = "no object at that path";
+                 return false;
+             }
+             if (auto* im = g->get_component<ui::Image>()) seen = "\"" + im->sprite + "\"";
+             else if (auto* sp = g->get_component<widget::Sprite>()) seen = "\"" + sp->sprite_name + "\"";
+             else seen = "no image at that path";
+             return seen == "\"" + a[1].text + "\"";
+         }},
     };
     return g;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "multiplayer/lobby.h"
+#include "multiplayer/table_lobby.h"
 #include "platform/describe.h"
 #include "platform/input.h"
 #include "platform/ui.h"

@@ -165,7 +165,8 @@ eng::Routine GetRoomList::PlayerCount() {
 void GetRoomList::update() {
     // The city lobby's errors (failed joins and creations) show here for as long as it keeps them.
     if (!ErrorText) return;
-    WorkerMenu* menu = scene_menu();
+    if (!menu_) menu_ = scene_menu();
+    WorkerMenu* menu = menu_.get();
     std::string text;
     if (menu && !menu->ErrorDialog().empty() && eng::Time::time() <= menu->timeToClearDialog)
         text = menu->ErrorDialog();

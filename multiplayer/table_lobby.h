@@ -23,6 +23,7 @@ class Template;
 }  // namespace eng
 
 class GetAvatarPlayerInRoom;
+class WorkerMenu;
 
 // Connects once (from its per-frame step) and joins the lobby; shows the table panel when the lobby
 // is joined and starts the member list when a room is.
@@ -100,6 +101,7 @@ public:
 
 private:
     void failed_join();
+    eng::Ref<WorkerMenu> menu_;  // the scene's lobby model, once found
 };
 
 // The lobby's three panels.

@@ -68,7 +68,7 @@ def room_panel(ids):
     panel["components"] = [
         rect((0, 0), (1280, 720)),
         {"type": "UI.Image", "color": [0.14, 0.16, 0.22, 1]},
-        {"type": "RoomView", "observed": []},
+        {"type": "RoomView"},
         {"type": "ManageListMembers", "ListMemberText": ref(member_text, "UI.Text"), "TitleRoom": ref(title, "UI.Text")},
         {"type": "Chat", "myScrollRect": ref(chat_view, "UI.ScrollRect"), "TextSend": ref(field, "UI.InputField"),
          "TextChat": ref(history, "UI.Text"), "TextSendObj": ref(field)},

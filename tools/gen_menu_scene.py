@@ -7,7 +7,9 @@ layout is a plain column of widget-kit buttons and labels (the headless screen i
 caption's label takes its button's rectangle; a window that opens over the main panel lies on a
 full-screen cover that hides what is under it and takes the pointer, so nothing shows through.
 """
-from assetlib import Ids, obj, ref, write_json
+import os
+
+from assetlib import Ids, obj, out_path, ref, write_json
 from table_lobby_ui import ROOM_BUTTON, room_button_template, seat_sprites, table_lobby
 
 UI_LAYER = 5
@@ -472,8 +474,12 @@ def main():
     write_json("scenes/menu", build(False))
     write_json("scenes/Menu_amazon", build(True))
     write_json("resources/" + ROOM_BUTTON, room_button_template())
-    for path, doc in seat_sprites().items():
+    for path, (doc, image, png) in seat_sprites().items():
         write_json("resources/" + path, doc)
+        picture = out_path("resources", os.path.dirname(path), image)
+        os.makedirs(os.path.dirname(picture), exist_ok=True)
+        with open(picture, "wb") as f:
+            f.write(png)
     for i, (name, length) in enumerate(MUSIC_CLIPS):
         write_json("resources/Music/Levels/%d" % i,
                    {"kind": "audio", "name": name, "length": length})

@@ -6,7 +6,7 @@ panel, switched by `GlobalUI`, with `connexion` and its "Connecting" overlay on 
     lobby = table_lobby(s, holder)        # adds components to holder, returns the created objects
     holder["children"].append(lobby["canvas"])
     write_json("resources/" + ROOM_BUTTON, room_button_template())   # once, by gen_menu_scene.py
-    for path, doc in seat_sprites().items(): write_json("resources/" + path, doc)
+    for path, (doc, image, png) in seat_sprites().items(): ...   # the sprite file and its picture
 
 `s` is any object with `s.obj(name, components, children, **keys)` handing out the ids of one scene
 file (gen_menu_scene.Scene). The panels are engine controls on a canvas of their own, laid out for the
@@ -15,6 +15,9 @@ file (gen_menu_scene.Scene). The panels are engine controls on a canvas of their
 The create and join-random buttons hand over to the scene's `WorkerMenu`; in a scene without one (a
 test scene) they log that no lobby model is there.
 """
+import struct
+import zlib
+
 from assetlib import Ids, obj, ref
 
 UI_LAYER = 5
@@ -106,9 +109,47 @@ def room_button_template(layer=UI_LAYER):
     return {"kind": "template", "objects": [root]}
 
 
+SEAT_PIXELS = 52  # the seat pictures' side, as drawn on the buttons
+
+
+def _png(width, height, pixel):
+    """A PNG file (RGBA, 8 bits) of pixel(x, y) -> (r, g, b, a), top row first."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def _seat(taken):
+    """A seat: a grey frame; taken, a player's head and shoulders on an orange ground, else an empty dark
+    ground."""
+    n = SEAT_PIXELS
+
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= n - 3 or y >= n - 3:
+            return (200, 205, 215, 255)
+        if not taken:
+            return (52, 60, 72, 255)
+        cx, head_y, head_r = (n - 1) / 2, n * 0.34, n * 0.15
+        if (x - cx) ** 2 + (y - head_y) ** 2 <= head_r ** 2:
+            return (40, 30, 25, 255)
+        if y >= n * 0.56 and abs(x - cx) <= (y - n * 0.42) * 0.9:
+            return (40, 30, 25, 255)
+        return (240, 150, 40, 255)
+
+    return _png(n, n, pixel)
+
+
 def seat_sprites():
-    """The two seat sprites by resource path (sprites known by their size)."""
-    return {path: {"kind": "sprite", "width": 52, "height": 52} for path in (SEAT_FREE, SEAT_TAKEN)}
+    """The two seat sprites: resource path -> (sprite document, picture file name, PNG bytes)."""
+    out = {}
+    for path, taken in ((SEAT_FREE, False), (SEAT_TAKEN, True)):
+        image = path.rsplit("/", 1)[1] + ".png"
+        out[path] = ({"kind": "sprite", "image": image}, image, _seat(taken))
+    return out
 
 
 def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5):
@@ -126,11 +167,11 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
         return [_call(lists, "GetRoomList", method)]
 
     # ---- The table panel
-    city = m.field("CityNameField", (-215, 180), (350, 46), CITY_NAME_MAX)
-    create = m.button("CreateRoom", (75, 180), (230, 46), "CREATE CITY", on_list("createRoom"), interactable=False)
-    random = m.button("JoinRandom", (320, 180), (230, 46), "-JOIN RANDOM", on_list("JoinRandomRoom"),
+    city = m.field("CityNameField", (-225, 180), (330, 46), CITY_NAME_MAX)
+    create = m.button("CreateRoom", (70, 180), (230, 46), "CREATE CITY", on_list("createRoom"), interactable=False)
+    random = m.button("JoinRandom", (315, 180), (230, 46), "-JOIN RANDOM", on_list("JoinRandomRoom"),
                       interactable=False, font=18)
-    count = m.text("nbrCount", (470, 180), (60, 46), "00", font=26)
+    count = m.text("nbrCount", (465, 180), (60, 46), "00", font=26)
     error = m.text("Error", (0, 135), (960, 30), font=20, color=(1, 0.35, 0.3, 1), rich=False)
     positions = m.o("PositBtnRoom", [_rect((0, -45), (960, 330)),
                                      {"type": "UI.GridLayout", "cell_size": [940, 72], "spacing": [0, 8],

@@ -46,6 +46,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Run once a component of the type has its fields from a file (those the file gives, maybe none).
+    std::function<void(Component&, LoadContext&)> after_load;
     uint32_t callbacks = 0;
     std::vector<int> method_ids;  // interned method names, parallel to methods (filled on registration)
     mutable std::vector<int8_t> is_a;  // component lookups' answers, by lookup (see detail::component_as)

@@ -516,28 +516,23 @@ void register_room_module() {
     // Scene objects take their id from the scene and the file's object id, found once the file's
     // objects exist.
     auto& info = const_cast<TypeInfo&>(register_type<RoomView>());
-    for (auto& f : info.fields) {
-        auto inner = f.load;
-        f.load = [inner](Component& c, const void* j, LoadContext& ctx) {
-            bool ok = inner(c, j, ctx);
-            Ref<RoomView> ref(static_cast<RoomView*>(&c));
-            std::string stem = std::filesystem::path(ctx.file).stem().string();
-            LoadContext* cx = &ctx;
-            ctx.fixups.push_back([ref, stem, cx] {
-                RoomView* v = ref.get();
-                if (!v || v->id().valid()) return;
-                Scene* s = v->game_object().scene();
-                if (!s || s->name != stem) return;  // a template's copy: its id comes with instantiation
-                long long file_id = 0;
-                for (auto& [id, g] : cx->objects)
-                    if (g == &v->game_object()) file_id = id;
-                int number = v->viewID > 0 ? v->viewID : static_cast<int>(file_id);
-                if (number <= 0) return;
-                Binding::get().bind_scene_view(*v, ViewId{scene_key(s->name), static_cast<uint32_t>(number)});
-            });
-            return ok;
-        };
-    }
+    info.after_load = [](Component& c, LoadContext& ctx) {
+        Ref<RoomView> ref(static_cast<RoomView*>(&c));
+        std::string stem = std::filesystem::path(ctx.file).stem().string();
+        LoadContext* cx = &ctx;
+        ctx.fixups.push_back([ref, stem, cx] {
+            RoomView* v = ref.get();
+            if (!v || v->id().valid()) return;
+            Scene* s = v->game_object().scene();
+            if (!s || s->name != stem) return;  // a template's copy: its id comes with instantiation
+            long long file_id = 0;
+            for (auto& [id, g] : cx->objects)
+                if (g == &v->game_object()) file_id = id;
+            int number = v->viewID > 0 ? v->viewID : static_cast<int>(file_id);
+            if (number <= 0) return;
+            Binding::get().bind_scene_view(*v, ViewId{scene_key(s->name), static_cast<uint32_t>(number)});
+        });
+    };
     Engine::add_hook(Phase::Input, [] { B().frame_start(); });
     Engine::add_hook(Phase::AfterLateUpdate, [] { B().write_streams(); });
     Engine::add_reset_hook([] {

@@ -289,6 +289,7 @@ struct Builder {
             }
             if (!loaded) ctx.fail("bad value for " + type_name + "." + k + ": " + brief(value));
         }
+        if (type->after_load) type->after_load(*comp, ctx);
     }
 
     GameObject* from_template(const json& path, Transform* parent) {

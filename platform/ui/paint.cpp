@@ -21,6 +21,26 @@ struct Painter {
     float sx, sy;
 
     // Screen rectangle (bottom-left origin) to picture pixels, clipped by a screen clip.
+    // A sprite's pixels stretched over a screen rectangle (nearest pixel), tinted, clipped.
+    void picture(const Sprite& sprite, Rect r, Rect clip, Color tint) {
+        const Texture& tex = *sprite.texture;
+        Rect shown = internal::intersect(r, clip);
+        if (shown.width <= 0 || shown.height <= 0 || r.width <= 0 || r.height <= 0) return;
+        Rect src = sprite.rect;
+        if (src.width <= 0 || src.height <= 0) src = Rect(0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height()));
+        float src_top = static_cast<float>(tex.height()) - (src.y + src.height);  // sprite rects are y up
+        int x0 = static_cast<int>(std::lround(shown.x * sx)), x1 = static_cast<int>(std::lround(shown.x_max() * sx));
+        int y0 = static_cast<int>(std::lround((screen.y - shown.y_max()) * sy));
+        int y1 = static_cast<int>(std::lround((screen.y - shown.y) * sy));
+        float left = r.x * sx, top = (screen.y - r.y_max()) * sy, w = r.width * sx, h = r.height * sy;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int u = static_cast<int>(src.x + (x + 0.5f - left) / w * src.width);
+                int v = static_cast<int>(src_top + (y + 0.5f - top) / h * src.height);
+                img.set_pixel(x, y, mul(tex.pixel(u, v), tint));
+            }
+    }
+
     void fill(Rect r, Rect clip, Color c) {
         if (c.a <= 0) return;
         r = internal::intersect(r, clip);
@@ -98,6 +118,12 @@ void draw_graphic(Painter& p, const Graphic& g, Rect r, Rect clip, Vec2 offset, 
     r.y += offset.y;
     if (auto* im = dynamic_cast<const Image*>(&g)) {
         Color c = override ? *override : tinted(g);
+        // An image whose sprite has pixels shows them; any other is a rectangle of its colour.
+        if (!override && !im->sprite.empty() && Resources::exists(im->sprite))
+            if (auto sprite = Resources::load<Sprite>(im->sprite); sprite && sprite->texture && sprite->texture->has_pixels()) {
+                p.picture(*sprite, filled_part(*im, r), clip, c);
+                return;
+            }
         p.fill(filled_part(*im, r), clip, c);
     } else if (auto* t = dynamic_cast<const Text*>(&g)) {
         Color c = override ? *override : tinted(g);

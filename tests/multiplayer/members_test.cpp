@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "fresh_world.h"
-#include "multiplayer/lobby.h"
+#include "multiplayer/table_lobby.h"
 #include "multiplayer/members.h"
 #include "multiplayer/wire.h"
 #include "platform/input.h"

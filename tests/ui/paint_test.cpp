@@ -1,5 +1,9 @@
 // Painting: canvases, widgets and the immediate GUI land in a screenshot where their rects say.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/describe.h"
 #include "platform/image.h"
@@ -129,3 +133,61 @@ TEST_F(UiPaint, ColourTagsPaintTheirRunsInTheirColour) {
 }
 
 }  // namespace
+
+// An image whose sprite has pixels shows them (stretched over its rectangle, tinted by its colour);
+// one whose sprite is known only by its size stays a rectangle of its colour.
+TEST_F(UiPaint, AnImageWhoseSpriteHasPixelsShowsThemTinted) {
+    register_ui_module();
+    Engine::reset();
+    log::set_echo(false);
+    ui::set_screen_size(1280, 720);
+    std::filesystem::path before = Resources::root();
+    auto dir = std::filesystem::temp_directory_path() / ("ui-paint-sprite-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "resources/Icons");
+    Image quad(2, 2, Color::white());  // top row red, green; bottom row blue, white
+    quad.set_pixel(0, 0, Color::red());
+    quad.set_pixel(1, 0, Color::green());
+    quad.set_pixel(0, 1, Color::blue());
+    ASSERT_TRUE(quad.write_png(dir / "resources/Icons/Quad.png"));
+    std::ofstream(dir / "resources/Icons/Quad.json") << R"({"kind": "sprite", "image": "Quad.png"})";
+    std::ofstream(dir / "resources/Icons/Plain.json") << R"({"kind": "sprite", "width": 8, "height": 8})";
+    Resources::set_root(dir);
+    Resources::clear_cache();
+
+    auto& canvas = create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    auto image = [&](const char* sprite, Vec2 pos, Color color) {
+        auto& g = create_object(sprite, &canvas.transform());
+        auto* rt = g.add_component<ui::RectTransform>();
+        rt->anchored_position = pos;
+        rt->size_delta = {200, 200};
+        auto* im = g.add_component<ui::Image>();
+        im->sprite = sprite;
+        im->color = color;
+    };
+    image("Icons/Quad", {-300, 0}, Color::white());
+    image("Icons/Quad", {0, 0}, Color{0.5f, 0.5f, 0.5f, 1});
+    image("Icons/Plain", {300, 0}, Color::green());
+    Engine::step(1.0f / 60);
+    Image img(1280, 720, Color::black());
+    ui::paint(img);
+    struct Probe {
+        int x, y;
+        Color want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {290, 310, Color::red(), "top left"},       {390, 310, Color::green(), "top right"},
+        {290, 410, Color::blue(), "bottom left"},   {390, 410, Color::white(), "bottom right"},
+        {590, 310, Color{0.5f, 0, 0, 1}, "tinted"}, {940, 360, Color::green(), "size-only sprite: its colour"},
+    };
+    for (const Probe& p : probes) {
+        Color c = img.pixel(p.x, p.y);
+        EXPECT_NEAR(c.r, p.want.r, 0.02f) << p.what;
+        EXPECT_NEAR(c.g, p.want.g, 0.02f) << p.what;
+        EXPECT_NEAR(c.b, p.want.b, 0.02f) << p.what;
+    }
+    Resources::set_root(before);
+    Resources::clear_cache();
+    std::filesystem::remove_all(dir);
+}
