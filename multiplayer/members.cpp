@@ -28,9 +28,14 @@ std::string cleaned(std::string s, size_t max_chars, std::string_view what) {
     return s;
 }
 
+// Outside text for a control: escaped where the control reads markup, so it shows as typed.
+std::string as_typed(const ui::Text* t, const std::string& s) {
+    return t && !t->rich_text ? s : ui::escape_rich_text(s);
+}
+
 // A line of the member list: the name, in the master's colour when `master`.
-std::string member_line(const std::string& name, bool master) {
-    std::string shown = ui::escape_rich_text(name);
+std::string member_line(const ui::Text* t, const std::string& name, bool master) {
+    std::string shown = as_typed(t, name);
     if (master) return std::string(kMasterTag) + shown + std::string(kEnd) + "\n";
     return shown + "\n";
 }
@@ -75,7 +80,7 @@ void ManageListMembers::append_list_text(const std::string& line) {
 
 void ManageListMembers::set_title() {
     if (ui::Text* t = TitleRoom.get())
-        t->set_text("Table N°" + ui::escape_rich_text(cleaned(room::room_name(), kRoomNameChars, "room name")));
+        t->set_text("Table N°" + as_typed(t, cleaned(room::room_name(), kRoomNameChars, "room name")));
 }
 
 void ManageListMembers::launch() {
@@ -122,7 +127,7 @@ void ManageListMembers::CmdAddPlayerToList(room::PlayerRef uniqueID, std::string
         rebuild_text();
     } else {
         playersList.push_back(MPPlayer{globalID, name, is_master, who});
-        append_list_text(member_line(name, is_master));
+        append_list_text(member_line(ListMemberText.get(), name, is_master));
     }
     RpcAddPlayerToList();
 }
@@ -156,12 +161,12 @@ void ManageListMembers::RpcAddPlayerToList2(std::string playerName, room::Player
     if (!from_master(info, "RpcAddPlayerToList2")) return;
     std::string name = cleaned(std::move(playerName), kNickChars, "nickname");
     playersList.push_back(MPPlayer{idplayer, name, isMaster, quillonID});
-    append_list_text(member_line(name, isMaster));
+    append_list_text(member_line(ListMemberText.get(), name, isMaster));
 }
 
 void ManageListMembers::rebuild_text() {
     std::string text;
-    for (const MPPlayer& p : playersList) text += member_line(p.pseudo, p.Master);
+    for (const MPPlayer& p : playersList) text += member_line(ListMemberText.get(), p.pseudo, p.Master);
     set_list_text(std::move(text));
 }
 
@@ -292,8 +297,9 @@ void Chat::SendMsg(bool master, std::string msg, std::string pse, const room::Me
     if (!from_master(info, "SendMsg")) return;
     pse = cleaned(std::move(pse), kNickChars, "nickname");
     msg = cleaned(std::move(msg), kMessageChars, "chat message");
-    append(std::string(master ? kMasterTag : kMemberTag) + ui::escape_rich_text(pse) + std::string(kMessageTag) +
-           ui::escape_rich_text(msg) + std::string(kEnd) + "\n");
+    const ui::Text* t = TextChat.get();
+    append(std::string(master ? kMasterTag : kMemberTag) + as_typed(t, pse) + std::string(kMessageTag) + as_typed(t, msg) +
+           std::string(kEnd) + "\n");
     if (ui::ScrollRect* s = myScrollRect.get()) s->set_vertical_normalized_position(0);
 }
 
@@ -311,7 +317,7 @@ void Chat::SendMsgConnectionMaster(std::string, const room::MessageInfo& info) {
 
 void Chat::SendMsgConnectionAll(std::string pse, const room::MessageInfo& info) {
     if (!from_master(info, "SendMsgConnectionAll")) return;
-    append(std::string(kNoticeHead) + ui::escape_rich_text(cleaned(std::move(pse), kNickChars, "nickname")) +
+    append(std::string(kNoticeHead) + as_typed(TextChat.get(), cleaned(std::move(pse), kNickChars, "nickname")) +
            std::string(kNoticeTail));
 }
 

@@ -499,6 +499,17 @@ void flush() {
 // ---------------------------------------------------------------------------------------------
 // Registration (called by the components)
 
+namespace {
+template <class P> void list_insert(std::vector<P*>& list, P* p) {
+    auto at = std::lower_bound(list.begin(), list.end(), p, [](const P* x, const P* y) { return x->order < y->order; });
+    list.insert(at, p);
+}
+template <class P> void list_erase(std::vector<P*>& list, P* p) {
+    auto at = std::lower_bound(list.begin(), list.end(), p, [](const P* x, const P* y) { return x->order < y->order; });
+    if (at != list.end() && *at == p) list.erase(at);
+}
+}  // namespace
+
 void register_collider(eng::Collider& c) {
     World& w = ensure_world();
     auto& slot = w.colliders[key(c)];
@@ -508,6 +519,7 @@ void register_collider(eng::Collider& c) {
         slot->id = c.id();
         slot->order = key(c);
         slot->owner_object = &c.game_object();
+        list_insert(w.collider_list, slot.get());
     }
     slot->dirty = true;
     w.dirty = true;
@@ -519,6 +531,7 @@ void unregister_collider(eng::Collider& c) {
     auto it = w->colliders.find(key(c));
     if (it == w->colliders.end()) return;
     remove_collider_object(*w, *it->second);
+    list_erase(w->collider_list, it->second.get());
     w->colliders.erase(it);
 }
 
@@ -542,7 +555,9 @@ void mark_subtree_colliders(World& w, const Rigidbody& rb) {
 
 void parent_changed(Transform& t) {
     World* w = g_world.get();
-    if (!w || w->colliders.empty()) return;
+    if (!w) return;
+    w->dirty = true;  // contacts being delivered now look their bodies up afresh
+    if (w->colliders.empty()) return;
     // The colliders at and below t may now belong to another body (or to none): they are built again,
     // which takes them out of the body they were part of and into the one they now have.
     auto visit = [w](auto& self, Transform& at) -> void {
@@ -564,6 +579,8 @@ void register_body(eng::Rigidbody& rb) {
         slot = std::make_unique<BodyProxy>();
         slot->rb = &rb;
         slot->id = rb.id();
+        slot->order = key(rb);
+        list_insert(w.body_list, slot.get());
     }
     slot->dirty = true;
     mark_subtree_colliders(w, rb);
@@ -587,6 +604,7 @@ void unregister_body(eng::Rigidbody& rb) {
             c->dirty = true;
         }
     if (b->body) w->world.removeRigidBody(b->body.get());
+    list_erase(w->body_list, b);
     w->bodies.erase(it);
     w->dirty = true;
 }
@@ -661,9 +679,9 @@ void sync_standalone(World& w, ColliderProxy& p) {
 }  // namespace
 
 void sync_from_transforms(World& w) {
-    for (auto& [k, p] : w.colliders)
+    for (ColliderProxy* p : w.collider_list)
         if (p->object && !p->dirty) sync_standalone(w, *p);
-    for (auto& [k, b] : w.bodies) {
+    for (BodyProxy* b : w.body_list) {
         if (!b->body || b->dirty) continue;
         Rigidbody& rb = *b->rb;
         // Not moved since its pose was last written or read, nothing waiting: Bullet has it already.
@@ -713,11 +731,11 @@ void write_back(World& w) {
     // Sorted by depth, then by the bodies' own order: stable, in a buffer kept between steps.
     auto& order = w.write_order;
     order.clear();
-    for (auto& [k, b] : w.bodies) {
+    for (BodyProxy* b : w.body_list) {
         if (!b->body || b->rb->is_kinematic() || !b->body->isActive()) continue;
         int depth = 0;
         for (const Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
-        order.push_back({depth, int(order.size()), b.get()});
+        order.push_back({depth, int(order.size()), b});
     }
     std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
         return x.depth != y.depth ? x.depth < y.depth : x.seq < y.seq;
@@ -743,7 +761,7 @@ void write_back(World& w) {
         b->written_stamp = tr.pose_stamp();
     }
     // Triggers riding on bodies follow them.
-    for (auto& [k, p] : w.colliders)
+    for (ColliderProxy* p : w.collider_list)
         if (p->object && p->body && !p->dirty) sync_standalone(w, *p);
 }
 
@@ -826,13 +844,17 @@ bool has_listener(const eng::Collider& self, uint32_t bit) {
 
 // To every component that overrides the callback, on the collider's object and its body's object.
 // Receivers are gathered before any is called; one that goes away meanwhile is skipped.
-void deliver(ContactBuffers& buf, const ContactBuffers::Event& e) {
+void deliver(World& w, ContactBuffers& buf, const ContactBuffers::Event& e, uint32_t step) {
     eng::Collider* self = e.self.get();
     eng::Collider* other = e.other.get();
     if (!self || !other || !is_live(self) || !is_live(other)) return;
     const uint32_t bit = kEventBits[e.type];
     GameObject* targets[2] = {&self->game_object(), nullptr};
-    if (Rigidbody* rb = self->attached_rigidbody())
+    // The body the proxy named when the event was raised, while nothing has changed in the world
+    // since (a handler that adds, removes or moves a body or collider marks the world dirty; one that
+    // steps it moves the step on); else found afresh.
+    const bool same_world = e.body_known && !w.dirty && w.step_count == step;
+    if (Rigidbody* rb = same_world ? e.body : self->attached_rigidbody())
         if (&rb->game_object() != targets[0]) targets[1] = &rb->game_object();
     for (GameObject* g : targets) {
         if (!g) continue;
@@ -982,8 +1004,8 @@ void report_contacts(World& w, ContactBuffers& buf) {
     for (const auto& t : buf.touches) {
         if (t.trigger) {
             uint8_t type = t.fresh ? TriggerEnter : TriggerStay;
-            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a->collider, t.b->collider, -1});
-            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b->collider, t.a->collider, -1});
+            if (has_listener(*t.a, kEventBits[type])) buf.events.push_back({type, t.a->collider, t.b->collider, -1, true, body_of(*t.a)});
+            if (has_listener(*t.b, kEventBits[type])) buf.events.push_back({type, t.b->collider, t.a->collider, -1, true, body_of(*t.b)});
         } else {
             uint8_t type = t.fresh ? CollisionEnter : CollisionStay;
             bool la = has_listener(*t.a, kEventBits[type]), lb = has_listener(*t.b, kEventBits[type]);
@@ -993,14 +1015,14 @@ void report_contacts(World& w, ContactBuffers& buf) {
                 int ca = make_collision(buf, *t.b->collider, body_of(*t.b), rel);
                 auto& cs = buf.collisions[size_t(ca)].contacts;
                 cs.assign(buf.points.begin() + t.first, buf.points.begin() + t.first + t.count);
-                buf.events.push_back({type, t.a->collider, t.b->collider, ca});
+                buf.events.push_back({type, t.a->collider, t.b->collider, ca, true, body_of(*t.a)});
             }
             if (lb) {
                 int cb = make_collision(buf, *t.a->collider, body_of(*t.a), -rel);
                 auto& cs = buf.collisions[size_t(cb)].contacts;
                 for (uint32_t i = t.first; i < t.first + t.count; ++i)
                     cs.push_back({buf.points[i].point, -buf.points[i].normal, buf.points[i].separation});
-                buf.events.push_back({type, t.b->collider, t.a->collider, cb});
+                buf.events.push_back({type, t.b->collider, t.a->collider, cb, true, body_of(*t.b)});
             }
         }
     }
@@ -1028,7 +1050,7 @@ void report_contacts(World& w, ContactBuffers& buf) {
         }
     }
     w.last_events = int(buf.events.size());
-    for (const auto& e : buf.events) deliver(buf, e);
+    for (const auto& e : buf.events) deliver(w, buf, e, step);
 }
 
 void report_contacts(World& w) {
@@ -1053,7 +1075,7 @@ void step(float dt) {
     flush();
     sync_from_transforms(*w);
     flush();  // scale changes found while syncing
-    for (auto& [k, b] : w->bodies)
+    for (BodyProxy* b : w->body_list)
         if (b->body) b->pre_step_velocity = vec(b->body->getLinearVelocity());
     w->world.stepSimulation(dt, 0, dt);
     write_back(*w);

@@ -81,6 +81,7 @@ struct BodyProxy : Owner {
     BodyProxy() : Owner(Owner::Body) {}
     eng::Rigidbody* rb = nullptr;
     ObjectId id;
+    uint64_t order = 0;  // the body's key (its creation order)
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // a body with no solid collider
     std::unique_ptr<btRigidBody> body;
@@ -159,6 +160,8 @@ struct ContactBuffers {
         uint8_t type;  // ContactEvent
         Ref<eng::Collider> self, other;
         int collision = -1;  // index into `collisions` for collision events
+        bool body_known = false;  // `body` is self's body as its proxy had it when the event was raised
+        Rigidbody* body = nullptr;
     };
     std::vector<Touch> touches;
     std::vector<std::pair<int, ContactPoint>> raw;  // touch index, point on the pair's first collider
@@ -209,6 +212,9 @@ struct World {
     std::map<uint64_t, std::unique_ptr<ColliderProxy>> colliders;
     std::map<uint64_t, std::unique_ptr<BodyProxy>> bodies;
     std::map<uint64_t, std::unique_ptr<JointProxy>> joints;
+    // The proxies of the maps above in the same (key) order, flat, for the loops every step runs.
+    std::vector<ColliderProxy*> collider_list;
+    std::vector<BodyProxy*> body_list;
     PairTable pairs;
     uint32_t step_count = 0;
     int last_events = 0;  // contact events the last report raised

@@ -56,7 +56,9 @@ struct Painter {
     // capture's font (TrueType when installed, else the bitmap font) at the size scaled to the picture.
     // Colour tags colour what they hold (their alpha times the text's); `tags_color` false draws
     // everything in `c` (a shadow or an outline).
-    void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align, bool tags_color = true) {
+    // `rich` false: the text is drawn as its characters, tags included.
+    void text(Rect r, Rect clip, std::string_view raw, Color c, int font_size, Align align, bool tags_color = true,
+              bool rich = true) {
         if (c.a <= 0 || raw.empty()) return;
         Rect visible = internal::intersect(r, clip);
         if (visible.width <= 0 || visible.height <= 0) return;
@@ -67,7 +69,9 @@ struct Painter {
             Color color;
         };
         std::vector<std::vector<Piece>> lines(1);
-        for (const internal::TextRun& run : internal::rich_runs(raw)) {
+        std::vector<internal::TextRun> runs =
+            rich ? internal::rich_runs(raw) : std::vector<internal::TextRun>{{std::string(raw), false, {}}};
+        for (const internal::TextRun& run : runs) {
             Color rc = tags_color && run.colored ? Color{run.color.r, run.color.g, run.color.b, run.color.a * c.a} : c;
             std::string_view rest = run.text;
             while (true) {
@@ -128,7 +132,7 @@ void draw_graphic(Painter& p, const Graphic& g, Rect r, Rect clip, Vec2 offset, 
     } else if (auto* t = dynamic_cast<const Text*>(&g)) {
         Color c = override ? *override : tinted(g);
         std::string_view s = t->text;
-        p.text(r, clip, s, c, t->font_size, t->alignment, override == nullptr);
+        p.text(r, clip, s, c, t->font_size, t->alignment, override == nullptr, t->rich_text);
     }
 }
 
@@ -223,7 +227,8 @@ std::vector<DrawnItem> drawn_items() {
                 if (auto* im = dynamic_cast<const Image*>(gr))
                     add(DrawnItem::Kind::Fill, g, filled_part(*im, r), clip, tinted(*gr), {}, 0);
                 else if (auto* t = dynamic_cast<const Text*>(gr))
-                    add(DrawnItem::Kind::Text, g, r, clip, tinted(*gr), internal::strip_tags(t->text), t->font_size);
+                    add(DrawnItem::Kind::Text, g, r, clip, tinted(*gr),
+                        t->rich_text ? internal::strip_tags(t->text) : t->text, t->font_size);
             }
         });
     return out;

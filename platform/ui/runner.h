@@ -69,7 +69,7 @@ struct DrawnItem {
     Rect rect;          // screen pixels, bottom-left origin; a filled image or sprite: its drawn part
     Rect clip;          // what a scroll view leaves visible of it (the screen when nothing clips)
     Color color;
-    std::string text;   // Text: rich-text tags removed
+    std::string text;   // Text: as shown (a rich text's tags removed)
     int font_size = 0;
 };
 std::vector<DrawnItem> drawn_items();

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Three players at one table of the lobby test scene, as real processes on 127.0.0.1: ALPHA makes
-# "CHAT1", BRAVO and CHARLIE join it; each prints the member list, BRAVO and CHARLIE chat, and the
-# chat history is printed as every player sees it.
+# "CHAT1", BRAVO and CHARLIE join it from its button in the table panel; each prints the member list,
+# BRAVO and CHARLIE chat, and the chat history is printed as every player sees it.
 #
 #   tests/acceptance/lobby_chat.sh [path/to/dino]      (build/app/dino by default)
 set -euo pipefail
 DINO=${1:-build/app/dino}
 WORK=$(mktemp -d /tmp/dino-lobby-chat-XXXXXX)
-PANEL=/LobbyCanvas/RoomPanel
+LOBBY=/Lobby/TableLobby
+LIST=$LOBBY/RoomPanel/Members/ListMemberText
+INPUT=$LOBBY/RoomPanel/Chat/TextSend
+HISTORY=$LOBBY/RoomPanel/Chat/ChatScroll/Viewport/Content/TextChat
+TABLE="\"$LOBBY/TablePanel/PositBtnRoom/btnRoom(Clone)\""
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -21,42 +25,42 @@ for _ in $(seq 50); do grep -q "listening on 127.0.0.1:" "$WORK/roomd.out" && br
 PORT=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$WORK/roomd.out" | head -1)
 
 online() {  # NICK
-    printf 'until scene menu within 20\nload LobbyTest\nroom nick %s\nroom connect 0.9\nuntil room state in_lobby within 10\n' "$1"
+    printf 'until scene menu within 20\nroom nick %s\nload LobbyTest\nuntil room state in_lobby within 10\n' "$1"
 }
 cat > "$WORK/a.txt" <<EOF
 $(online ALPHA)
 room create CHAT1 4 3000
 until room state in_room within 5
 room share
-send $PANEL launch
-until text $PANEL/Members/List "CHARLIE" within 60
-print $PANEL/Members/List
+send $LOBBY ShowRoomPanel
+until text $LIST "CHARLIE" within 60
+print $LIST
 until shown "CHARLIE : hello all" within 60
-print $PANEL/ChatView/Content/History
+print $HISTORY
 EOF
 join() {  # NICK
-    printf '%s\nuntil room listed CHAT1 within 20\nroom join CHAT1\nuntil room state in_room within 10\nsend %s launch\n' \
-        "$(online "$1")" "$PANEL"
+    printf '%s\nuntil room listed CHAT1 within 20\nuntil exists %s within 5\nclick %s\n' "$(online "$1")" "$TABLE" "$TABLE"
+    printf 'until room state in_room within 10\nsend %s ShowRoomPanel\n' "$LOBBY"
 }
 cat > "$WORK/b.txt" <<EOF
 $(join BRAVO)
-until text $PANEL/Members/List "CHARLIE" within 60
-print $PANEL/Members/List
+until text $LIST "CHARLIE" within 60
+print $LIST
 key Return
-type $PANEL/Input "hi <b>x</b>"
+type $INPUT "hi <b>x</b>"
 key Return
 until shown "CHARLIE : hello all" within 60
-print $PANEL/ChatView/Content/History
+print $HISTORY
 EOF
 cat > "$WORK/c.txt" <<EOF
 $(join CHARLIE)
 until shown "BRAVO : hi <b>x</b>" within 60
-print $PANEL/Members/List
+print $LIST
 key Return
-type $PANEL/Input "hello all"
+type $INPUT "hello all"
 key Return
 until shown "CHARLIE : hello all" within 10
-print $PANEL/ChatView/Content/History
+print $HISTORY
 EOF
 
 players=()

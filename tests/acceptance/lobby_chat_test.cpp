@@ -11,34 +11,36 @@ using dino_test::Harness;
 
 namespace {
 
-const std::string kList = "/LobbyCanvas/RoomPanel/Members/List";
-const std::string kInput = "/LobbyCanvas/RoomPanel/Input";
+const std::string kLobby = "/Lobby/TableLobby";
+const std::string kList = kLobby + "/RoomPanel/Members/ListMemberText";
+const std::string kInput = kLobby + "/RoomPanel/Chat/TextSend";
+const std::string kTable = "\"" + kLobby + "/TablePanel/PositBtnRoom/btnRoom(Clone)\"";
 
-// Into the lobby test scene, online under NICK.
+// Into the lobby test scene under NICK: its table lobby connects and shows the tables.
 std::string online(const std::string& nick) {
     return "until scene menu within 20\n"
+           "room nick " + nick + "\n"
            "load LobbyTest\n"
            "until scene LobbyTest within 5\n"
-           "room nick " + nick + "\n"
-           "room connect 0.9\n"
            "until room state in_lobby within 10\n";
 }
 
-// Makes the table and keeps it in this scene.
+// Makes the table and keeps it in this scene; the table lobby registers this player.
 std::string makes(const std::string& nick, const std::string& table) {
     return online(nick) + "room create " + table + " 4 3000\n"
                           "until room state in_room within 5\n"
                           "room share\n"
-                          "send /LobbyCanvas/RoomPanel launch\n"
+                          "send " + kLobby + " ShowRoomPanel\n"
                           "until text " + kList + " \"" + nick + "\" within 5\n";
 }
 
-// Joins the listed table and registers.
+// Joins the table from its button in the table panel; the table lobby registers this player.
 std::string joins(const std::string& nick, const std::string& table) {
     return online(nick) + "until room listed " + table + " within 20\n"
-                          "room join " + table + "\n"
+                          "until exists " + kTable + " within 5\n"
+                          "click " + kTable + "\n"
                           "until room state in_room within 10\n"
-                          "send /LobbyCanvas/RoomPanel launch\n"
+                          "send " + kLobby + " ShowRoomPanel\n"
                           "until text " + kList + " \"" + nick + "\" within 10\n";
 }
 
@@ -115,10 +117,13 @@ TEST(LobbyChat, AFullTableLeavesTheListUntilSomeoneLeaves) {
                            "say \"A has three\"\n");
     ASSERT_TRUE(a->wait_line("A in FULL1", 40)) << a->text();
     auto e = h.player("e", online("ECHO") + "until room listed FULL1 within 20\n"
+                           "until exists " + kTable + " within 5\n"
                            "say \"E sees FULL1\"\n"
                            "until room notlisted FULL1 within 60\n"
+                           "until missing " + kTable + " within 5\n"
                            "say \"E lost FULL1\"\n"
                            "until room listed FULL1 within 60\n"
+                           "until exists " + kTable + " within 5\n"
                            "say \"E sees FULL1 again\"\n");
     ASSERT_TRUE(e->wait_line("E sees FULL1", 40)) << e->text();
     auto b = h.player("b", joins("BRAVO", "FULL1") + "say \"B in\"\n" + kStays);

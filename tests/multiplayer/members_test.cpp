@@ -55,19 +55,30 @@ struct MembersTest : test_support::FreshWorld {
     std::vector<std::unique_ptr<Other>> others;
     ManageListMembers* list = nullptr;
     Chat* chat = nullptr;
-    room::ViewId panel;
+    room::ViewId panel, chat_view;  // the member list's view and the chat's
 
     void SetUp() override {
         FreshWorld::SetUp();
         room::use_local_server(multiplayer::server_settings());
         room::set_automatically_sync_scene(true);
-        scenes::load("LobbyTest");
-        frames(2);
+        room::set_nickname("Ann");
+        scenes::load("LobbyTest");  // its table lobby connects at once
+        frames(10);
         list = ManageListMembers::instance;
         ASSERT_NE(list, nullptr);
-        chat = list->game_object().get_component<Chat>();
-        ASSERT_NE(chat, nullptr);
+        auto chats = find_objects_of_type<Chat>(true);
+        ASSERT_EQ(chats.size(), 1u);
+        chat = chats[0];
         panel = room::RoomView::get(*list)->id();
+        chat_view = room::RoomView::get(*chat)->id();
+        ASSERT_TRUE(panel.valid());
+        ASSERT_TRUE(chat_view.valid());
+    }
+    // The room panel, as its button shows it (joining hides the lobby's panels).
+    void show_room_panel() {
+        ASSERT_NE(GlobalUI::instance, nullptr);
+        GlobalUI::instance->ShowRoomPanel();
+        frames(2);
     }
     void TearDown() override {
         if (HasFailure() || std::getenv("DINO_TEST_LOG"))
@@ -83,18 +94,15 @@ struct MembersTest : test_support::FreshWorld {
             for (auto& o : others) o->poll();
         }
     }
-    // This process makes the table, keeps it in the lobby test scene and registers itself.
-    void host(const std::string& nick = "Ann", int max_players = 4) {
-        room::set_nickname(nick);
-        room::connect("0.9");
-        frames();
+    // This process makes the table and keeps it in the lobby test scene; joining it registers it.
+    void host(int max_players = 4) {
+        ASSERT_EQ(room::state(), room::State::InLobby);
         room::RoomOptions o;
         o.max_players = max_players;
         ASSERT_TRUE(room::create_room("T1", o));
         frames();
         ASSERT_TRUE(room::share_scene());
-        frames();
-        list->launch();
+        show_room_panel();
         frames();
     }
     Other& connect(const std::string& nick) {
@@ -118,11 +126,8 @@ struct MembersTest : test_support::FreshWorld {
         }
         return o;
     }
-    // Another player makes the table and is its master; this process (online first) joins it later.
+    // Another player makes the table and is its master; this process joins it later.
     Other& other_host(const std::string& nick) {
-        room::set_nickname("Ann");
-        room::connect("0.9");
-        frames();
         Other& o = connect(nick);
         room::RoomOptions opts;
         opts.max_players = 4;
@@ -132,10 +137,12 @@ struct MembersTest : test_support::FreshWorld {
         frames();
         return o;
     }
+    // Joins the table (its registration goes to the master at once) and shows the room panel.
     void join_here() {
         room::join_room("T1");
         frames();
         ASSERT_TRUE(room::in_room());
+        show_room_panel();
     }
     // The master's re-broadcast, sent by hand by a master core: (name, handle, master) in order.
     void rebroadcast(Other& master, const std::vector<std::tuple<std::string, room::PlayerRef, bool>>& entries) {
@@ -160,7 +167,7 @@ struct MembersTest : test_support::FreshWorld {
 };
 
 TEST_F(MembersTest, ThreeJoinTheMasterIsColouredAndEveryListIsTheSameAfterEachRebroadcast) {
-    host("Ann");
+    host();
     EXPECT_EQ(list_text(), "<color=#a52a2aff>Ann</color>\n");
     EXPECT_EQ(list->TitleRoom->text, "Table N°T1");
     EXPECT_EQ(globalVariables::Myglobalid, 1);
@@ -183,7 +190,7 @@ TEST_F(MembersTest, ThreeJoinTheMasterIsColouredAndEveryListIsTheSameAfterEachRe
 }
 
 TEST_F(MembersTest, TheFourthFillsTheTableWhichHidesAndALeaverReopensItAndRenumbers) {
-    host("Ann");
+    host();
     member("Bob");
     Other& cid = member("Cid");
     EXPECT_TRUE(room::room_open());
@@ -227,10 +234,8 @@ TEST_F(MembersTest, WhenTheMasterLeavesOnlyTheNewMastersLineIsColoured) {
 
 TEST_F(MembersTest, JoiningSendsTheRegistrationToTheMasterAndTheMastersListIsMirrored) {
     Other& zed = other_host("Zed");
-    join_here();
     globalVariables::pseudo = "Ann";
-    list->launch();
-    frames();
+    join_here();  // the table lobby starts the member list
     auto regs = zed.calls("CmdAddPlayerToList");
     ASSERT_EQ(regs.size(), 1u);
     EXPECT_EQ(regs[0].args, (room::Args{room::local_player(), std::string("Ann"), false, int32_t{2}}));
@@ -244,7 +249,7 @@ TEST_F(MembersTest, JoiningSendsTheRegistrationToTheMasterAndTheMastersListIsMir
 }
 
 TEST_F(MembersTest, AForgedRegistrationShowsTheRealSender) {
-    host("Ann");
+    host();
     Other& bob = member("Bob", false);
     // Bob claims to be the master under another name.
     bob.core.send_call(panel, "CmdAddPlayerToList", room::Target::MasterClient, {bob.me(), std::string("Ann"), true, int32_t{1}});
@@ -276,14 +281,14 @@ TEST_F(MembersTest, TheMastersHandlersAreIgnoredFromAnyoneElse) {
     EXPECT_EQ(chat_text(), "");
     // Through the server too: those calls from a member do not get through.
     bob.core.send_call(panel, "RpcClearList", room::Target::Others, {});
-    bob.core.send_call(panel, "SendMsg", room::Target::All, {true, std::string("x"), std::string("Zed")});
+    bob.core.send_call(chat_view, "SendMsg", room::Target::All, {true, std::string("x"), std::string("Zed")});
     frames();
     EXPECT_EQ(list_text(), before);
     EXPECT_EQ(chat_text(), "");
 }
 
 TEST_F(MembersTest, LeavingOrDisconnectingPlayersWhoWereNotListedIsSafe) {
-    host("Ann");
+    host();
     Other& bob = member("Bob");
     Other& cid = member("Cid", false);  // its registration never came
     (void)bob;
@@ -299,13 +304,13 @@ TEST_F(MembersTest, LeavingOrDisconnectingPlayersWhoWereNotListedIsSafe) {
 }
 
 TEST_F(MembersTest, ChatLinesOfTheMasterAndOfAMember) {
-    host("Ann");
+    host();
     Other& bob = member("Bob");
     chat->sendChatOfMaster("hello");
     frames();
     chat->sendChatOfMaster("");  // an empty line sends nothing
     frames();
-    bob.core.send_call(panel, "sendChatMaster", room::Target::MasterClient, {false, std::string("hi"), std::string("Bob")});
+    bob.core.send_call(chat_view, "sendChatMaster", room::Target::MasterClient, {false, std::string("hi"), std::string("Bob")});
     frames();
     const std::string lines = "<color=#a52a2aff>Ann : </color><color=#ffffffff>hello</color>\n"
                               "<color=#add8e6ff>Bob : </color><color=#ffffffff>hi</color>\n";
@@ -316,13 +321,13 @@ TEST_F(MembersTest, ChatLinesOfTheMasterAndOfAMember) {
     EXPECT_EQ(got[1].args, (room::Args{false, std::string("hi"), std::string("Bob")}));
     EXPECT_EQ(chat->myScrollRect->vertical_normalized_position(), 0);
     // A line that claims the master's name and colour goes out under the sender's.
-    bob.core.send_call(panel, "sendChatMaster", room::Target::MasterClient, {true, std::string("x"), std::string("Ann")});
+    bob.core.send_call(chat_view, "sendChatMaster", room::Target::MasterClient, {true, std::string("x"), std::string("Ann")});
     frames();
     EXPECT_THAT(chat_text(), HasSubstr("<color=#add8e6ff>Bob : </color><color=#ffffffff>x</color>\n"));
 }
 
 TEST_F(MembersTest, ANewMemberIsAnnouncedByTheMaster) {
-    host("Ann");
+    host();
     Other& bob = member("Bob");
     const std::string notice = "<color=#ffa500ff><i>New connection </i></color><color=#add8e6ff><i>Bob</i></color>\n";
     EXPECT_EQ(chat_text(), notice);
@@ -330,14 +335,14 @@ TEST_F(MembersTest, ANewMemberIsAnnouncedByTheMaster) {
     EXPECT_EQ(bob.calls("SendMsgConnectionAll").size(), 2u);  // Bob's own and Cid's
     EXPECT_EQ(cid.calls("SendMsgConnectionAll").size(), 1u);
     // Announcing through the master uses the sender's own name.
-    cid.core.send_call(panel, "SendMsgConnectionMaster", room::Target::MasterClient, {std::string("Zorro")});
+    cid.core.send_call(chat_view, "SendMsgConnectionMaster", room::Target::MasterClient, {std::string("Zorro")});
     frames();
     EXPECT_THAT(chat_text(), HasSubstr("<i>Cid</i></color>\n"));
     EXPECT_THAT(chat_text(), Not(HasSubstr("Zorro")));
 }
 
 TEST_F(MembersTest, TheReturnKeyFocusesSendsAndUnfocuses) {
-    host("Ann");
+    host();
     struct Step {
         const char* what;
         std::string typed;       // in the field before Return
@@ -379,9 +384,9 @@ TEST_F(MembersTest, TheReturnKeyFocusesSendsAndUnfocuses) {
 }
 
 TEST_F(MembersTest, MarkupInNamesAndMessagesShowsAsTyped) {
-    host("Ann");
+    host();
     Other& bob = member("<b>Bob</b>");
-    bob.core.send_call(panel, "sendChatMaster", room::Target::MasterClient,
+    bob.core.send_call(chat_view, "sendChatMaster", room::Target::MasterClient,
                        {false, std::string("hi <b>x</b> </color><color=#a52a2aff>"), std::string("<b>Bob</b>")});
     frames();
     EXPECT_EQ(ui::shown_text(list_text()), "Ann\n<b>Bob</b>\n");
@@ -389,7 +394,7 @@ TEST_F(MembersTest, MarkupInNamesAndMessagesShowsAsTyped) {
     // The rest of the line keeps its own colours.
     EXPECT_THAT(chat_text(), HasSubstr("<color=#add8e6ff>"));
     // Closing the escape from inside the text does not end it.
-    bob.core.send_call(panel, "sendChatMaster", room::Target::MasterClient,
+    bob.core.send_call(chat_view, "sendChatMaster", room::Target::MasterClient,
                        {false, std::string("a</noparse><b>z</b>"), std::string("")});
     frames();
     EXPECT_THAT(ui::shown_text(chat_text()), HasSubstr(" : a</noparse><b>z</b>\n"));
@@ -401,7 +406,7 @@ TEST_F(MembersTest, MarkupInNamesAndMessagesShowsAsTyped) {
 }
 
 TEST_F(MembersTest, OverLongAndControlCharactersAreCutAndDropped) {
-    host("Ann");
+    host();
     Other& bob = member("Bob");
     chat->sendChatOfMaster("a\x01" "b\x1b" + std::string(300, 'c'));
     frames();

@@ -326,22 +326,21 @@ namespace {
 // In the lobby test scene on the in-process room server: a room kept in the scene, a message to the
 // room panel (its member list registers this player), and its texts printed as the screen shows them.
 TEST(Runner, RoomShareSendAndPrintOnTheLobbyTestScene) {
-    Result r = run_dino(R"(load LobbyTest
-room nick "A<b>"
-room connect 0.9
+    Result r = run_dino(R"(room nick "A<b>"
+load LobbyTest
 until room state in_lobby within 5
 room create T1 4 0
 until room state in_room within 5
 room share
-send /LobbyCanvas/RoomPanel launch
-until text /LobbyCanvas/RoomPanel/Members/List "<color=#a52a2aff>" within 5
-print /LobbyCanvas/RoomPanel/Members/List
-print /LobbyCanvas/RoomPanel/Title
+send /Lobby/TableLobby ShowRoomPanel
+until text /Lobby/TableLobby/RoomPanel/Members/ListMemberText "<color=#a52a2aff>" within 5
+print /Lobby/TableLobby/RoomPanel/Members/ListMemberText
+print /Lobby/TableLobby/RoomPanel/TitleRoom
 )", "--room local");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("/LobbyCanvas/RoomPanel/Members/List: A<b>\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("/LobbyCanvas/RoomPanel/Title: Table N°T1\n"), std::string::npos) << r.out;
-    for (const char* bad : {"send /Nobody launch\n", "load LobbyTest\nsend /LobbyCanvas nothing_has_this\n",
+    EXPECT_NE(r.out.find("/Lobby/TableLobby/RoomPanel/Members/ListMemberText: A<b>\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/Lobby/TableLobby/RoomPanel/TitleRoom: Table N°T1\n"), std::string::npos) << r.out;
+    for (const char* bad : {"send /Nobody launch\n", "load LobbyTest\nsend /Lobby nothing_has_this\n",
                             "print /Nobody\n", "room share\n"}) {
         Result b = run_dino(bad);
         EXPECT_EQ(b.code, 1) << bad << b.out;

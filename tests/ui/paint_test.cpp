@@ -134,6 +134,32 @@ TEST_F(UiPaint, ColourTagsPaintTheirRunsInTheirColour) {
 
 }  // namespace
 
+namespace {
+
+// A text that reads no markup shows its tags as characters; a rich one drops them.
+TEST_F(UiPaint, ATextWithoutRichTextShowsItsTags) {
+    register_ui_module();
+    Engine::reset();
+    log::set_echo(false);
+    ui::set_screen_size(1280, 720);
+    auto& canvas = create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    for (bool rich : {true, false}) {
+        auto& g = create_object(rich ? "Rich" : "Plain", &canvas.transform());
+        g.add_component<ui::RectTransform>()->size_delta = {600, 40};
+        auto* t = g.add_component<ui::Text>();
+        t->rich_text = rich;
+        t->text = "<b>x</b>";
+    }
+    Engine::step(1.0f / 60);
+    std::vector<std::string> shown;
+    for (const ui::DrawnItem& d : ui::drawn_items())
+        if (d.kind == ui::DrawnItem::Kind::Text) shown.push_back(d.object->name() + ": " + d.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Rich: x", "Plain: <b>x</b>"}));
+}
+
+}  // namespace
+
 // An image whose sprite has pixels shows them (stretched over its rectangle, tinted by its colour);
 // one whose sprite is known only by its size stays a rectangle of its colour.
 TEST_F(UiPaint, AnImageWhoseSpriteHasPixelsShowsThemTinted) {
