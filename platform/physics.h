@@ -359,6 +359,10 @@ int overlap_sphere(Vec3 center, float radius, std::span<Collider*> out, uint32_t
                    QueryTriggers triggers = QueryTriggers::Collide);
 std::vector<Collider*> overlap_sphere(Vec3 center, float radius, uint32_t layer_mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide);
+// The same colliders as overlap_sphere, written into a buffer the caller keeps (replacing what it
+// held; its capacity is reused, so a kept buffer stops allocating once grown). Returns the count.
+int overlap_sphere_into(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layer_mask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
 int overlap_box(Vec3 center, Vec3 half_extents, Quat rotation, std::span<Collider*> out,
                 uint32_t layer_mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 std::vector<Collider*> overlap_box(Vec3 center, Vec3 half_extents, Quat rotation = Quat::identity(),

@@ -248,7 +248,11 @@ void kozaskript::attack2() {
 
 void kozaskript::exploze() {
     Vec3 p = transform().position();
-    for (Collider* c : physics::overlap_sphere(p, explosionRadius)) {
+    // The kept buffer is taken for the call (a handler that explodes again finds it empty and uses a
+    // fresh one) and put back afterwards.
+    std::vector<Collider*> hits = std::move(hits_);
+    physics::overlap_sphere_into(p, explosionRadius, hits);
+    for (Collider* c : hits) {
         Ref<Collider> hit(c);
         float d = Vec3::distance(p, c->closest_point_on_bounds(p));
         float share = explosionRadius > 0 ? mathf::clamp01(d / explosionRadius) : 1.0f;
@@ -256,11 +260,14 @@ void kozaskript::exploze() {
         if (!isRemote && hit)
             hit->game_object().send_message_upwards("ApplyDamage", damage, SendOptions::DontRequireReceiver);
     }
-    for (Collider* c : physics::overlap_sphere(p, explosionRadius)) {
+    physics::overlap_sphere_into(p, explosionRadius, hits);
+    for (Collider* c : hits) {
         Ref<Collider> hit(c);
         if (!hit) continue;
         if (Rigidbody* rb = hit->attached_rigidbody()) rb->add_explosion_force(explosionPower, p, explosionRadius, 3);
     }
+    hits.clear();
+    hits_ = std::move(hits);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -146,4 +146,5 @@ private:
     void set_hud(bool playing);  // shows or hides pauseObj[1..2] and the touch controls
     bool end_started_ = false;
     bool grounded_ = false;  // the last gravity move ended on the ground
+    std::vector<eng::Collider*> hits_;  // kept for the explosion's overlaps
 };

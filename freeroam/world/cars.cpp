@@ -138,18 +138,29 @@ void ExplosionDamage::start() { start_routine(run(), "run"); }
 Routine ExplosionDamage::run() {
     ps = get_component<ParticleSystem>();
     Vec3 p = transform().position();
-    if (!isRemote) {
-        for (Collider* c : physics::overlap_sphere(p, explosionRadius)) {
-            if (!c) continue;
-            float d = Vec3::distance(p, c->closest_point_on_bounds(p));
-            float k = explosionRadius > 0 ? std::clamp(d / explosionRadius, 0.0f, 1.0f) : 1.0f;
-            c->game_object().send_message_upwards("ApplyDamage", Value((1 - k) * explosionDamage),
-                                                  SendOptions::DontRequireReceiver);
+    {
+        // One buffer kept for every explosion, taken for the call (an explosion set off by a damage
+        // handler finds it empty and uses a fresh one) and put back before the routine waits.
+        static std::vector<Collider*> kept;
+        std::vector<Collider*> hits = std::move(kept);
+        if (!isRemote) {
+            physics::overlap_sphere_into(p, explosionRadius, hits);
+            for (Collider* c : hits) {
+                if (!c) continue;
+                float d = Vec3::distance(p, c->closest_point_on_bounds(p));
+                float k = explosionRadius > 0 ? std::clamp(d / explosionRadius, 0.0f, 1.0f) : 1.0f;
+                c->game_object().send_message_upwards("ApplyDamage", Value((1 - k) * explosionDamage),
+                                                      SendOptions::DontRequireReceiver);
+            }
         }
+        physics::overlap_sphere_into(p, explosionRadius, hits);
+        for (Collider* c : hits)
+            if (c)
+                if (Rigidbody* rb = c->attached_rigidbody())
+                    rb->add_explosion_force(explosionPower, p, explosionRadius, 3);
+        hits.clear();
+        kept = std::move(hits);
     }
-    for (Collider* c : physics::overlap_sphere(p, explosionRadius))
-        if (c)
-            if (Rigidbody* rb = c->attached_rigidbody()) rb->add_explosion_force(explosionPower, p, explosionRadius, 3);
     if (ps) {
         co_await seconds(0.5);
         if (ps) ps->stop(true, ParticleStop::StopEmitting);

@@ -14,6 +14,8 @@ struct AudioState {
     float master = 1;
     std::vector<Ref<AudioSource>> sounding;  // sources that may be playing, in the order they started
     std::vector<PlayedSound> played;
+    // Entries that left the log (trimmed or cleared), their strings' buffers kept for the next starts.
+    std::vector<PlayedSound> spare;
     std::set<std::string> warned;
 };
 AudioState& st() {
@@ -25,10 +27,34 @@ void warn_once(const std::string& key, const std::string& text) {
     if (st().warned.insert(key).second) log::warning(text);
 }
 
+void retire(std::vector<PlayedSound>& list, size_t n) {
+    auto& spare = st().spare;
+    spare.insert(spare.end(), std::make_move_iterator(list.begin()),
+                 std::make_move_iterator(list.begin() + static_cast<long>(n)));
+    list.erase(list.begin(), list.begin() + static_cast<long>(n));
+}
+
 void record(const AudioSource& s, const std::string& clip, float volume, float heard, bool one_shot) {
-    auto& list = st().played;
-    if (list.size() >= kPlayedKept) list.erase(list.begin(), list.begin() + kPlayedKept / 4);
-    list.push_back({clip, volume, heard, one_shot, s.game_object().path(), Time::time()});
+    auto& a = st();
+    auto& list = a.played;
+    if (list.capacity() < kPlayedKept) {
+        list.reserve(kPlayedKept);
+        a.spare.reserve(kPlayedKept);
+    }
+    if (list.size() >= kPlayedKept) retire(list, kPlayedKept / 4);
+    // A retired entry is written over, so its strings allocate only when this start's are longer.
+    PlayedSound e;
+    if (!a.spare.empty()) {
+        e = std::move(a.spare.back());
+        a.spare.pop_back();
+    }
+    e.clip.assign(clip);
+    e.volume = volume;
+    e.heard = heard;
+    e.one_shot = one_shot;
+    s.game_object().path_into(e.source);
+    e.time = Time::time();
+    list.push_back(std::move(e));
 }
 
 void step_frame() {
@@ -198,7 +224,7 @@ void AudioListener::set_volume(float v) {
 
 namespace audio {
 const std::vector<PlayedSound>& played() { return st().played; }
-void clear_played() { st().played.clear(); }
+void clear_played() { retire(st().played, st().played.size()); }
 int playing_count() {
     int n = 0;
     for (auto& r : st().sounding)
@@ -217,7 +243,7 @@ void register_audio_module() {
     Engine::add_reset_hook([] {
         st().master = 1;
         st().sounding.clear();
-        st().played.clear();
+        retire(st().played, st().played.size());
         st().warned.clear();
     });
 }

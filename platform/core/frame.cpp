@@ -76,7 +76,11 @@ void run_parent_hooks(Transform& t) {
 void run_pending_starts() {
     World& w = world();
     while (!w.pending_starts.empty()) {
-        std::vector<Ref<Component>> batch;
+        // The batch takes the pending list; the pending list takes the spare buffer (empty, with its
+        // capacity), and the batch's buffer becomes the spare once run. A start that runs starts
+        // itself finds no spare and uses a fresh buffer.
+        std::vector<Ref<Component>> batch = std::move(w.spare_starts);
+        batch.clear();
         batch.swap(w.pending_starts);
         for (auto& r : batch) {
             Component* c = r.get();
@@ -85,6 +89,8 @@ void run_pending_starts() {
             RunningAs running(*c);
             c->start();
         }
+        batch.clear();
+        w.spare_starts = std::move(batch);
     }
 }
 

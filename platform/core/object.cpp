@@ -350,10 +350,16 @@ void GameObject::set_active(bool on) {
 }
 
 std::string GameObject::path() const {
-    // Sized first, then filled from the end: one allocation at most.
+    std::string p;
+    path_into(p);
+    return p;
+}
+
+void GameObject::path_into(std::string& p) const {
+    // Sized first, then filled from the end: one allocation at most, none when out is big enough.
     size_t n = name_.size() + 1;
     for (const Transform* t = transform_.parent_; t; t = t->parent_) n += t->game_object().name_.size() + 1;
-    std::string p(n, '/');
+    p.assign(n, '/');
     size_t at = n - name_.size();
     name_.copy(p.data() + at, name_.size());
     for (const Transform* t = transform_.parent_; t; t = t->parent_) {
@@ -361,7 +367,6 @@ std::string GameObject::path() const {
         at -= part.size() + 1;
         part.copy(p.data() + at, part.size());
     }
-    return p;
 }
 
 // Messages -------------------------------------------------------------------------------------
@@ -595,7 +600,9 @@ void process_destruction() {
     }
     // Callbacks may destroy more; keep going until nothing is pending.
     while (!w.pending_destroy.empty()) {
-        std::vector<ObjectId> batch;
+        // Two buffers take turns, as with the start batches.
+        std::vector<ObjectId> batch = std::move(w.spare_destroy);
+        batch.clear();
         batch.swap(w.pending_destroy);
         for (ObjectId id : batch) {
             Object* o = detail::resolve(id);
@@ -606,6 +613,8 @@ void process_destruction() {
                 EngineAccess::destroy_component_now(*c, false);
             }
         }
+        batch.clear();
+        w.spare_destroy = std::move(batch);
     }
     EngineAccess::compact();
 }

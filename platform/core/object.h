@@ -300,6 +300,7 @@ public:
 
     // "Scene root/child/grandchild" style path, for logs and the runner.
     std::string path() const;
+    void path_into(std::string& out) const;  // the same path, written over out (its capacity reused)
 
 private:
     friend class Component;

@@ -42,6 +42,9 @@ struct World {
     std::vector<Component*> updates, fixed_updates, late_updates, guis, pauses, quits;
     std::vector<Ref<Component>> pending_starts;
     std::vector<ObjectId> pending_destroy;
+    // Emptied buffers of the last start and destruction batches, kept to take the next batch.
+    std::vector<Ref<Component>> spare_starts;
+    std::vector<ObjectId> spare_destroy;
     std::vector<GameObject*> doomed;  // torn down this frame, freed after the lists are compacted
     int building = 0;  // > 0 while a loader builds objects: components wake afterwards, all at once
     struct TimedDestroy {

@@ -370,6 +370,13 @@ std::vector<Collider*> overlap_sphere(Vec3 center, float radius, uint32_t layer_
     return std::vector<Collider*>(hits.begin(), hits.end());
 }
 
+int overlap_sphere_into(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layer_mask,
+                        QueryTriggers triggers) {
+    const std::vector<Collider*>& hits = sphere_hits(center, radius, layer_mask, triggers);
+    if (&hits != &out) out.assign(hits.begin(), hits.end());
+    return static_cast<int>(out.size());
+}
+
 int overlap_box(Vec3 center, Vec3 half_extents, Quat rotation, std::span<Collider*> out, uint32_t layer_mask,
                 QueryTriggers triggers) {
     return copy_out(box_hits(center, half_extents, rotation, layer_mask, triggers), out);
