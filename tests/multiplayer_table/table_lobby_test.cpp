@@ -208,7 +208,7 @@ TEST_F(TableLobbyTest, AMaximumOfZeroOrAboveTheSeatsIsLoggedAndFillsOnlyTheSeats
 
 // Every update builds the new buttons and removes the ones that were there before it: two in a
 // row (also in one frame) leave one button per room. When the last room goes the marker shows,
-// "Aucune chambre" is logged and no button is left; rooms coming back leave the marker on.
+// "Aucune chambre" is logged and no button is left; rooms coming back hide the marker again.
 TEST_F(TableLobbyTest, UpdatesReplaceTheButtonsAndTheLastRoomGoneShowsTheMarker) {
     table("A", 1, 4);
     table("B", 1, 4);
@@ -233,7 +233,7 @@ TEST_F(TableLobbyTest, UpdatesReplaceTheButtonsAndTheLastRoomGoneShowsTheMarker)
     others[0]->core.create_room("C", multiplayer::city_room_options("Hra 2"));
     frames();
     ASSERT_EQ(buttons().size(), 1u);
-    EXPECT_TRUE(list()->RoomEmpty->active_self());  // until a room is joined
+    EXPECT_FALSE(list()->RoomEmpty->active_self());  // no "no rooms" beside a listed room
     std::string why;
     ASSERT_TRUE(ui::click(kPanels + "TablePanel/PositBtnRoom/btnRoom(Clone)", &why)) << why;
     frames();
