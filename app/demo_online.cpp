@@ -180,6 +180,78 @@ say "left the room: back in the menu"
 wait 0.5
 )script";
 
+// The third leg: three players at one table of the lobby test scene, which holds the table lobby's
+// panels without the city lobby, so a room made there keeps its members in the room panel.
+#define DEMO_LOBBY "/Lobby/TableLobby"
+#define DEMO_LIST DEMO_LOBBY "/RoomPanel/Members/ListMemberText"
+#define DEMO_INPUT DEMO_LOBBY "/RoomPanel/Chat/TextSend"
+#define DEMO_HISTORY DEMO_LOBBY "/RoomPanel/Chat/ChatScroll/Viewport/Content/TextChat"
+#define DEMO_TABLE "\"" DEMO_LOBBY "/TablePanel/PositBtnRoom/btnRoom(Clone)\""
+
+const char* kAnnTable = R"script(until scene menu within 20
+room nick Ann
+load LobbyTest
+until room state in_lobby within 10
+room create CHAT1 4 3000
+until room state in_room within 5
+room share
+send )script" DEMO_LOBBY R"script( ShowRoomPanel
+say "made the table CHAT1 and waits in its room panel"
+until text )script" DEMO_LIST R"script( "Cid" within 60
+say "her member list (her own name in the master's colour):"
+print )script" DEMO_LIST R"script(
+until shown "Cid : hello all" within 60
+say "her chat:"
+print )script" DEMO_HISTORY R"script(
+screenshot {shots}/ann-table-room.png
+wait 1
+)script";
+
+const char* kBobTable = R"script(until scene menu within 20
+room nick Bob
+load LobbyTest
+until room state in_lobby within 10
+until room listed CHAT1 within 20
+until exists )script" DEMO_TABLE R"script( within 5
+say "sees the table CHAT1 in the list"
+click )script" DEMO_TABLE R"script(
+until room state in_room within 10
+send )script" DEMO_LOBBY R"script( ShowRoomPanel
+say "sat down at CHAT1"
+until text )script" DEMO_LIST R"script( "Cid" within 60
+key Return
+type )script" DEMO_INPUT R"script( "hi <b>x</b>"
+key Return
+say "sent: hi <b>x</b>"
+until shown "Cid : hello all" within 60
+wait 1
+)script";
+
+const char* kCidTable = R"script(until scene menu within 20
+room nick Cid
+load LobbyTest
+until room state in_lobby within 10
+until room listed CHAT1 within 20
+until text )script" DEMO_LOBBY R"script(/TablePanel/PositBtnRoom/btnRoom(Clone)/Slogan "02/04" within 20
+wait 0.5
+say "sees CHAT1 with two of four seats taken:"
+print )script" DEMO_LOBBY R"script(/TablePanel/PositBtnRoom/btnRoom(Clone)/Slogan
+screenshot {shots}/cid-tables.png
+click )script" DEMO_TABLE R"script(
+until room state in_room within 10
+send )script" DEMO_LOBBY R"script( ShowRoomPanel
+until shown "Bob : hi <b>x</b>" within 60
+say "his member list:"
+print )script" DEMO_LIST R"script(
+key Return
+type )script" DEMO_INPUT R"script( "hello all"
+key Return
+until shown "Cid : hello all" within 10
+say "his chat, markup shown as typed:"
+print )script" DEMO_HISTORY R"script(
+wait 1
+)script";
+
 std::string with_shots(std::string script, const std::string& shots) {
     for (size_t at; (at = script.find("{shots}")) != std::string::npos;) script.replace(at, 7, shots);
     return script;
@@ -348,8 +420,10 @@ bool team_round_leg(Demo& d) {
                  {{"Ann", kAnnTeam, {"--seed", "11"}}, {"Bob", kBobTeam, {"--seed", "12"}}}, 90, 6);
 }
 
-// A further leg (the table lobby's list with seats, members and chat) is one more function like these,
-// run from demo_online below.
+bool table_leg(Demo& d) {
+    return d.leg("third leg, a table of the lobby: Ann makes it, Bob and Cid sit down from its button and chat",
+                 {{"Ann", kAnnTable, {}}, {"Bob", kBobTable, {}}, {"Cid", kCidTable, {}}}, 90, 2);
+}
 
 }  // namespace
 
@@ -369,13 +443,14 @@ int demo_online(const RunOptions& o) {
     }
     bool city = city_leg(demo);
     bool team = team_round_leg(demo);
+    bool table = table_leg(demo);
     demo.stop_server();
-    int rc = city && team ? kOk : kExpectFailed;
-    std::printf(rc == kOk ? "dino demo online: both players did what they set out to, in both legs\n"
+    int rc = city && team && table ? kOk : kExpectFailed;
+    std::printf(rc == kOk ? "dino demo online: every player did what they set out to, in all three legs\n"
                           : "dino demo online: a player's check failed (see above)\n");
     std::printf("dino demo online: screenshots in %s:", shots.string().c_str());
     for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png",
-                          "ann-sp2.png", "bob-sp2.png"})
+                          "ann-sp2.png", "bob-sp2.png", "cid-tables.png", "ann-table-room.png"})
         if (fs::exists(shots / f)) std::printf(" %s", f);
     std::printf("\n");
     fs::remove_all(dir);

@@ -181,8 +181,9 @@ void GetRoomList::OnReceivedRoomListUpdate() {
 
 void GetRoomList::rebuild() {
     const std::vector<room::RoomInfo> rooms = room::room_list();
+    // The marker shows only while nothing is listed: "no rooms" beside a listed room would contradict it.
+    if (RoomEmpty) RoomEmpty->set_active(rooms.empty());
     if (rooms.empty()) {
-        if (RoomEmpty) RoomEmpty->set_active(true);
         eng::log::info("Aucune chambre");
     } else if (!btnRoom) {
         eng::log::error("GetRoomList: no room button template; " + std::to_string(rooms.size()) +

@@ -255,8 +255,9 @@ TEST(RoomProcesses, BehindARelayDroppingAFifthOfDatagramsPropertiesAndBufferedCa
 }
 
 // Then a team round of the shooter template: both in "SP2" for "TEAM A", each screen showing the feed
-// and the other's name over the head (a row of its own), Bob's leaving named in Ann's feed.
-TEST(RoomProcesses, TheOnlineDemoPlaysTheCityFromTheMenusToTheWayBackAndATeamRoundInSpTwo) {
+// and the other's name over the head (a row of its own), Bob's leaving named in Ann's feed. Last, three
+// players at one table of the lobby test scene: the table's seats, the member list and the chat.
+TEST(RoomProcesses, TheOnlineDemoPlaysTheCityATeamRoundInSpTwoAndATableWithChat) {
     fs::path shots = dino_test::fresh_dir("demo-online");
     dino_test::RunResult r =
         dino_test::run_command(std::string(DINO_BINARY) + " --data-dir " + shots.string() + " demo online");
@@ -266,14 +267,17 @@ TEST(RoomProcesses, TheOnlineDemoPlaysTheCityFromTheMenusToTheWayBackAndATeamRou
           "Bob   sees Ann's city in the list", "Bob   joined Ann's city and followed her into Hra 3",
           "Ann   sees Bob arrive: 2 players", "Bob   saw destroyed: the building Block 39 (Ann's smashing)",
           "Bob   his scoreboard puts Ann first", "Ann   room CITY  ", "Bob   left by the HUD: back in the menu",
-          "Ann   left by the HUD: back in the menu", "both players did what they set out to",
+          "Ann   left by the HUD: back in the menu",
           "Ann   created a team room for 4 on MILITARY BASE (GameMode TDM) and plays in SP2 for TEAM A",
           "Bob   sees Ann's room in the list: MILITARY BASE, 1/4", "Bob   joined Ann's room and plays in SP2 for TEAM A",
           ": Ann  connected\n", ": Bob  joined battle\n", ": Bob\n", ": Ann\n", ": Bob  left\n",
-          "Bob   left the room: back in the menu", "Ann   left the room: back in the menu", "in both legs"})
+          "Bob   left the room: back in the menu", "Ann   left the room: back in the menu",
+          "Cid   sees CHAT1 with two of four seats taken:", "Slogan: Players: 02/04\n",
+          "ListMemberText: Ann | Bob | Cid\n", "TextChat: New connection Bob | New connection Cid | Bob : hi <b>x</b> | Cid : hello all\n",
+          "every player did what they set out to, in all three legs"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     for (const char* f : {"ann-name-window.png", "ann-lobby.png", "bob-lobby.png", "ann-hud.png", "bob-hud.png",
-                          "ann-sp2.png", "bob-sp2.png"})
+                          "ann-sp2.png", "bob-sp2.png", "cid-tables.png", "ann-table-room.png"})
         EXPECT_TRUE(fs::exists(shots / f)) << f;
     fs::remove_all(shots);
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "fresh_world.h"
+#include "online_world.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/wire.h"
 #include "platform/prefs.h"
@@ -25,31 +25,7 @@ const std::string kZwsp = "\xE2\x80\x8B";
 // Another player: a client core on the same in-process server, on the engine's clock.
 using Other = test_support::RoomPlayer;
 
-struct LobbyTest : test_support::FreshWorld {
-    std::vector<std::unique_ptr<Other>> others;
-
-    void SetUp() override {
-        FreshWorld::SetUp();
-        room::use_local_server(multiplayer::server_settings());
-    }
-    void TearDown() override {
-        others.clear();
-        FreshWorld::TearDown();
-    }
-    void frames(int n = 10) {
-        for (int i = 0; i < n; ++i) {
-            Engine::step(kFrame);
-            for (auto& o : others) o->poll();
-        }
-    }
-    void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
-    Other& other(const std::string& nick) {
-        others.push_back(std::make_unique<Other>(nick));
-        Other& o = *others.back();
-        o.core.connect("0.9");
-        frames();
-        return o;
-    }
+struct LobbyTest : test_support::OnlineWorld {
     // Another player in a room of its own making.
     Other& creator(const std::string& nick, const std::string& room_name, int max_players = 4) {
         Other& o = other(nick);

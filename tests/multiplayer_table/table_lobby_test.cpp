@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "fresh_world.h"
+#include "online_world.h"
 #include "multiplayer/lobby.h"
 #include "multiplayer/members.h"
 #include "multiplayer/table_lobby.h"
@@ -37,31 +37,7 @@ int log_count(std::string_view sub) {
     return n;
 }
 
-struct TableLobbyTest : test_support::FreshWorld {
-    std::vector<std::unique_ptr<Other>> others;
-
-    void SetUp() override {
-        FreshWorld::SetUp();
-        room::use_local_server(multiplayer::server_settings());
-    }
-    void TearDown() override {
-        others.clear();
-        FreshWorld::TearDown();
-    }
-    void frames(int n = 10) {
-        for (int i = 0; i < n; ++i) {
-            Engine::step(kFrame);
-            for (auto& o : others) o->poll();
-        }
-    }
-    void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
-    Other& other(const std::string& nick) {
-        others.push_back(std::make_unique<Other>(nick));
-        Other& o = *others.back();
-        o.core.connect("0.9");
-        frames();
-        return o;
-    }
+struct TableLobbyTest : test_support::OnlineWorld {
     // A room of `players` other players (the first makes it) with the given maximum.
     void table(const std::string& name, int players, int max_players) {
         Other& maker = other(name + "-0");
@@ -208,7 +184,7 @@ TEST_F(TableLobbyTest, AMaximumOfZeroOrAboveTheSeatsIsLoggedAndFillsOnlyTheSeats
 
 // Every update builds the new buttons and removes the ones that were there before it: two in a
 // row (also in one frame) leave one button per room. When the last room goes the marker shows,
-// "Aucune chambre" is logged and no button is left; rooms coming back leave the marker on.
+// "Aucune chambre" is logged and no button is left; rooms coming back hide the marker again.
 TEST_F(TableLobbyTest, UpdatesReplaceTheButtonsAndTheLastRoomGoneShowsTheMarker) {
     table("A", 1, 4);
     table("B", 1, 4);
@@ -233,7 +209,7 @@ TEST_F(TableLobbyTest, UpdatesReplaceTheButtonsAndTheLastRoomGoneShowsTheMarker)
     others[0]->core.create_room("C", multiplayer::city_room_options("Hra 2"));
     frames();
     ASSERT_EQ(buttons().size(), 1u);
-    EXPECT_TRUE(list()->RoomEmpty->active_self());  // until a room is joined
+    EXPECT_FALSE(list()->RoomEmpty->active_self());  // no "no rooms" beside a listed room
     std::string why;
     ASSERT_TRUE(ui::click(kPanels + "TablePanel/PositBtnRoom/btnRoom(Clone)", &why)) << why;
     frames();
