@@ -535,6 +535,15 @@ TEST_F(PhysicsTest, OverlapsFillABoundedBuffer) {
     EXPECT_EQ(physics::overlap_sphere(Vec3(2, 0, 0), 3.0f).size(), 5u);
     EXPECT_EQ(physics::overlap_sphere(Vec3(2, 0, 0), 3.0f, 1u).size(), 4u) << "layer 8 left out";
     EXPECT_EQ(physics::overlap_sphere(Vec3(2, 0, 0), 0.7f).size(), 1u) << "exact distance, not boxes";
+    // A kept buffer is written over with the same colliders in the same order, its capacity kept.
+    std::vector<Collider*> kept(7, nullptr);
+    EXPECT_EQ(physics::overlap_sphere_into(Vec3(2, 0, 0), 3.0f, kept), 5);
+    EXPECT_EQ(kept, physics::overlap_sphere(Vec3(2, 0, 0), 3.0f));
+    const Collider* const* storage = kept.data();
+    EXPECT_EQ(physics::overlap_sphere_into(Vec3(2, 0, 0), 0.7f, kept), 1);
+    EXPECT_EQ(kept, physics::overlap_sphere(Vec3(2, 0, 0), 0.7f));
+    EXPECT_EQ(kept.data(), storage) << "the buffer's storage is reused";
+    EXPECT_EQ(physics::overlap_sphere_into(Vec3(2, 0, 0), 3.0f, kept, 1u), 4) << "layer 8 left out";
     // A thin box along z, turned to lie along x, touches all five.
     EXPECT_EQ(physics::overlap_box(Vec3(2, 0, 0), Vec3(0.1f, 0.1f, 3), Quat::euler(0, 90, 0)).size(), 5u);
     EXPECT_EQ(physics::overlap_box(Vec3(2, 0, 0), Vec3(0.1f, 0.1f, 3), Quat::identity()).size(), 1u);
