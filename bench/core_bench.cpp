@@ -1,20 +1,20 @@
 // Per-frame cost of the engine core: updates, delayed calls, routines, messages, templates, scene loads.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_count.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
+#include "tests/support/alloc_count.h"
 
 using namespace eng;
 
 namespace {
 // Runs frames and reports allocations per frame next to the time.
 void frames(benchmark::State& st) {
-    long long before = bench::allocations.load();
+    long long before = alloc_count::allocations.load();
     for (auto _ : st) Engine::step(1 / 60.f);
-    st.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(st.iterations()));
+    st.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(alloc_count::allocations.load() - before) /
+                                                     static_cast<double>(st.iterations()));
 }
 
 struct Ticker : Behaviour {

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "app/services.h"
-#include "bench/alloc_count.h"
 #include "freeroam/player/kozaskript.h"
 #include "freeroam/register.h"
 #include "platform/engine.h"
@@ -18,6 +17,7 @@
 #include "shell/game_controller.h"
 #include "shell/register.h"
 #include "shell/scene_prefabs.h"
+#include "tests/support/alloc_count.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ void end_session() {
 // Frames of a running session: an attack every half second, the clock kept from running out.
 void run_frames(benchmark::State& state, RUzi::Skripty::GameController* gc) {
     int frame = 0;
-    long long before = bench::allocations.load();
+    long long before = alloc_count::allocations.load();
     for (auto _ : state) {
         if (++frame % 30 == 0) eng::input::press_key("Space");
         eng::Engine::step(1.0f / 60);
         kozaskript* k = dynamic_cast<kozaskript*>(gc->PlayerKozaskript());
         if (k && k->timer < 5) k->timer = 200;  // keep the session running
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(alloc_count::allocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/services.h"
-#include "bench/alloc_count.h"
 #include "multiplayer/match.h"
 #include "multiplayer/wire.h"
 #include "platform/engine.h"
@@ -18,6 +17,7 @@
 #include "platform/scenes.h"
 #include "shell/game_controller.h"
 #include "shell/scene_prefabs.h"
+#include "tests/support/alloc_count.h"
 
 namespace {
 
@@ -142,14 +142,14 @@ void BM_BusiestMapMatchFrameWithThreeRemoteCopies(benchmark::State& state) {
     m.record();
     m.spawn_copies();
     size_t frame = 0;
-    long long before = bench::allocations.load();
+    long long before = alloc_count::allocations.load();
     for (auto _ : state) {
         if (frame % 30 == 0) eng::input::press_key("Space");
         m.feed(frame++);
         eng::Engine::step(1.0f / 60);
         for (auto& p : m.peers) p->poll();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(alloc_count::allocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
     state.counters["recorded updates"] = static_cast<double>(m.recorded.size());
     m.end();

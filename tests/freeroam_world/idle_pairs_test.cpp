@@ -4,10 +4,7 @@
 #include <functional>
 
 #include "freeroam/player/kozaskript.h"
-#include "platform/input.h"
 #include "platform/physics.h"
-#include "shell/game_controller.h"
-#include "shell/scene_prefabs.h"
 #include "world_fixture.h"
 
 using namespace eng;
@@ -34,20 +31,12 @@ struct Session {
 Session play(bool skip, bool keep_bounds = true) {
     physics::set_skip_unchanged_pairs(skip);
     physics::set_keep_still_bounds(keep_bounds);
-    test_support::FreshWorld::enter_fresh_world();
-    Random::init_state(7);
-    prefs::set_int("single", 1);
-    prefs::set_string("dinoName", "ankylosaurus");
-    GameObject& g = create_object("GameController");
-    g.add_component<ScenePrefabs>();
-    auto* gc = g.add_component<RUzi::Skripty::GameController>();
-    Engine::step(1.0f / 60);
-    EXPECT_TRUE(scenes::load_now("Hra 19"));
+    const WorldTest::BusiestMap map = WorldTest::enter_busiest_map();
+    EXPECT_TRUE(map.loaded);
     Session r;
-    input::set_axis("QvxJoystickVertical", 1);
-    input::set_axis("QvxJoystickHorizontal", 0.15f);
+    WorldTest::hold_charge();
     for (int f = 0; f < 420; ++f) {
-        if (f % 30 == 0) input::press_key("Space");
+        WorldTest::attack_on(f);
         Engine::step(1.0f / 60);
         r.events.push_back(physics::stats().contact_events);
         r.skipped += physics::stats().pairs_skipped;
@@ -56,7 +45,7 @@ Session play(bool skip, bool keep_bounds = true) {
         if (f % 20 == 19)
             for (auto* rb : find_objects_of_type<Rigidbody>(false)) r.positions.push_back(rb->transform().position());
     }
-    EXPECT_NE(gc->PlayerKozaskript(), nullptr);
+    EXPECT_NE(map.controller->PlayerKozaskript(), nullptr);
     for (auto* rb : find_objects_of_type<Rigidbody>(false)) r.bodies.push_back(rb->transform().position());
     return r;
 }
@@ -87,19 +76,10 @@ TEST_F(IdlePairsTest, BusiestMapPlaysTheSameWithTheBoxesOfUnchangedObjectsKept) 
 // Plays 420 frames of the busiest map (the creature charging and attacking), calling `check` every
 // 35 frames.
 void play_checking(const std::function<void(int)>& check) {
-    test_support::FreshWorld::enter_fresh_world();
-    Random::init_state(7);
-    prefs::set_int("single", 1);
-    prefs::set_string("dinoName", "ankylosaurus");
-    GameObject& g = create_object("GameController");
-    g.add_component<ScenePrefabs>();
-    g.add_component<RUzi::Skripty::GameController>();
-    Engine::step(1.0f / 60);
-    ASSERT_TRUE(scenes::load_now("Hra 19"));
-    input::set_axis("QvxJoystickVertical", 1);
-    input::set_axis("QvxJoystickHorizontal", 0.15f);
+    ASSERT_TRUE(WorldTest::enter_busiest_map().loaded);
+    WorldTest::hold_charge();
     for (int f = 0; f < 420; ++f) {
-        if (f % 30 == 0) input::press_key("Space");
+        WorldTest::attack_on(f);
         Engine::step(1.0f / 60);
         if (f % 35 == 34) check(f);
     }

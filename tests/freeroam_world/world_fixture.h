@@ -1,15 +1,19 @@
 // A small world for the free-roam world tests: every module registered, the game's assets, a
-// ground, and a creature stand-in (tagged "Player", with a character controller).
+// ground, and a creature stand-in (tagged "Player", with a character controller); or the busiest
+// map in a single-player session, the creature charging and attacking.
 #pragma once
 #include <string>
 
 #include "fresh_world.h"
 #include "platform/audio.h"
 #include "platform/describe.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/scenes.h"
+#include "shell/game_controller.h"
+#include "shell/scene_prefabs.h"
 
 namespace world_test {
 
@@ -44,6 +48,35 @@ struct WorldTest : test_support::FreshWorld {
         EXPECT_NE(g, nullptr) << path;
         return *g;
     }
+    // The busiest map ("Hra 19") in a single-player session with the ankylosaurus, seed 7: a fresh
+    // world, a game controller as the boot scene leaves it, one frame, then the map loaded at once.
+    struct BusiestMap {
+        RUzi::Skripty::GameController* controller = nullptr;
+        bool loaded = false;
+    };
+    static BusiestMap enter_busiest_map() {
+        test_support::FreshWorld::enter_fresh_world();
+        eng::Random::init_state(7);
+        eng::prefs::set_int("single", 1);
+        eng::prefs::set_string("dinoName", "ankylosaurus");
+        eng::GameObject& g = eng::create_object("GameController");
+        g.add_component<ScenePrefabs>();
+        BusiestMap m;
+        m.controller = g.add_component<RUzi::Skripty::GameController>();
+        eng::Engine::step(1.0f / 60);
+        m.loaded = eng::scenes::load_now("Hra 19");
+        return m;
+    }
+    // The creature charging and attacking: the stick held forward and a little to the right (it
+    // circles through the streets), an attack on every 30th frame counted from 0.
+    static void hold_charge() {
+        eng::input::set_axis("QvxJoystickVertical", 1);
+        eng::input::set_axis("QvxJoystickHorizontal", 0.15f);
+    }
+    static void attack_on(int frame) {
+        if (frame % 30 == 0) eng::input::press_key("Space");
+    }
+
     static void run(double seconds) { eng::Engine::step_frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
     static int played(std::string_view clip) {
         int n = 0;

@@ -1,32 +1,10 @@
 // Contact events reach only the components that listen, in the pairs' order, without allocating.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_count.h"
 #include "platform/describe.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
-
-// The replacements below pair malloc with free; g++ cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The no-throw forms (temporary buffers use them) pair with the replacements above.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace eng;
 
@@ -213,9 +191,9 @@ TEST_F(ContactsTest, ASteadyFrameAllocatesNothing) {
     zone.add_component<EntryCounter>();
     cart("Cart", Vec3(0, 1, 0)).add_component<EntryCounter>();
     frames(200);  // everything settles
-    long long before = g_allocations.load();
+    long long before = alloc_count::allocations.load();
     frames(60);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(alloc_count::allocations.load() - before, 0);
     EXPECT_GT(physics::stats().trigger_pairs, 0);
     EXPECT_GT(physics::stats().collision_pairs, 0);
     EXPECT_GT(physics::stats().contact_events, 0);  // the crates' stays were raised meanwhile

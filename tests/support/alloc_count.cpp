@@ -1,4 +1,4 @@
-#include "bench/alloc_count.h"
+#include "alloc_count.h"
 
 #include <cstdlib>
 #include <new>
@@ -6,10 +6,10 @@
 // The replacements below pair malloc with free; g++ cannot see that through the inlining.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-std::atomic<long long> bench::allocations{0};
+std::atomic<long long> alloc_count::allocations{0};
 
 void* operator new(std::size_t n) {
-    ++bench::allocations;
+    ++alloc_count::allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -17,7 +17,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 // The no-throw forms (temporary buffers use them) pair with the replacements above.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++bench::allocations;
+    ++alloc_count::allocations;
     return std::malloc(n ? n : 1);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
