@@ -149,10 +149,11 @@ void LocalizationManager::DropInstance() { m_Instance.reset(); }
 
 LocalizationManager::LocalizationManager() { m_Database.reserve(128); }
 
-std::string LocalizationManager::GetText(int key) const {
-    if (key == 0) return {};
+const std::string& LocalizationManager::GetText(int key) const {
+    static const std::string none;
+    if (key == 0) return none;
     auto it = m_Database.find(key);
-    return it == m_Database.end() ? std::string() : it->second;
+    return it == m_Database.end() ? none : it->second;
 }
 
 void LocalizationManager::ReloadLanguage(bool useSystemLanguage) {

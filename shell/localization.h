@@ -70,8 +70,9 @@ public:
     static bool HasInstance();
     static void DropInstance();
 
-    // The current language's text; empty for id 0 and for an id the resource lacks.
-    std::string GetText(int key) const;
+    // The current language's text; empty for id 0 and for an id the resource lacks. Good until the
+    // language is loaded again or the manager dropped: keep a copy to hold it longer.
+    const std::string& GetText(int key) const;
     // GetText composed with its values: "{0}", "{1}", "{0:N0}" ...
     template <class... A>
     std::string Format(int key, const A&... args) const {

@@ -125,11 +125,11 @@ void UINotificationsController::describe(eng::TypeBuilder<UINotificationsControl
 // ---------------------------------------------------------------------------------------------
 // UINotificationItem
 
-void UINotificationItem::Go(std::string displayText) {
+void UINotificationItem::Go(const std::string& displayText) {
     started_ = ++g_go_sequence;
     eng::Transform* parent = transform().parent();
     (parent ? parent->game_object() : game_object()).set_active(true);
-    if (eng::ui::Text* l = label.get()) l->set_text(std::move(displayText));
+    if (eng::ui::Text* l = label.get()) l->text.assign(displayText);  // into the room the last one left
     if (eng::Animator* a = animator.get()) {
         // A replaced message starts over: the animator goes back to its first state.
         a->set_enabled(false);
@@ -148,7 +148,7 @@ void UINotificationItem::update() {
     eng::AnimatorStateInfo s = a->current_state_info(0);
     if (!s.valid || s.normalized_time <= 1 || a->is_in_transition(0)) return;
     transform().set_local_scale(eng::Vec3(0.5f, 0.5f, 0.5f));
-    if (eng::ui::Text* l = label.get()) l->set_text("");
+    if (eng::ui::Text* l = label.get()) l->text.clear();  // emptied, its room kept for the next message
     eng::Transform* parent = transform().parent();
     (parent ? parent->game_object() : game_object()).set_active(false);
 }

@@ -51,7 +51,7 @@ public:
     eng::Ref<eng::ui::Text> label;
     std::string trigger;  // the animator trigger that starts the message
 
-    void Go(std::string displayText);
+    void Go(const std::string& displayText);
     void SetAnimator(std::shared_ptr<eng::AnimatorController> controller);
     uint64_t started_sequence() const { return started_; }  // order of the last Go, for the pool cap
 

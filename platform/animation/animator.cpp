@@ -91,8 +91,14 @@ struct Animator::Impl {
         params.clear();
         layers.clear();
         instances.clear();
-        state_behaviours.clear();
-        if (!c) return;
+        // The per-state lists are emptied, not dropped: a rebuild of the same controller (an object
+        // shown again) reuses their room.
+        for (auto& states : state_behaviours)
+            for (auto& list : states) list.clear();
+        if (!c) {
+            state_behaviours.clear();
+            return;
+        }
         for (const AnimatorParameter& p : c->parameters) {
             Param v;
             v.f = p.default_float;

@@ -2,6 +2,7 @@
 // (C++20 coroutines owned by a behaviour) with what they wait for.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,6 +114,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // A routine's frame comes from the frames of ended routines of the same size class, kept for
+        // the next one: a routine started every few frames allocates nothing once one has ended.
+        static void* operator new(std::size_t n);
+        static void operator delete(void* p, std::size_t n) noexcept;
     };
 
     Routine() = default;

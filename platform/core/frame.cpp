@@ -1,5 +1,8 @@
 // Time, the frame loop, delayed calls and routines.
 #include <algorithm>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/core/world.h"
 #include "platform/describe.h"
@@ -187,6 +190,65 @@ void run_invokes() {
 // Routines
 
 void Routine::promise_type::unhandled_exception() { log::error("a routine threw; it stops here"); }
+
+namespace {
+// Ended routines' frames by size class (multiples of 64 bytes), at most kKeptFrames of each class.
+// Routines run on the engine's thread only. The store is never torn down: routines still held by
+// static objects end after every destructor of this file could have run.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kKeptFrames = 64;
+struct KeptFrames {
+    struct Class {
+        std::size_t size = 0;
+        std::vector<void*> frames;
+    };
+    std::vector<Class> classes;
+    Class& of(std::size_t size) {
+        for (Class& c : classes)
+            if (c.size == size) return c;
+        classes.push_back({size, {}});
+        classes.back().frames.reserve(kKeptFrames);
+        return classes.back();
+    }
+    // Under the address sanitizer a kept frame reads as freed memory until it is taken again.
+    static void poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+        __asan_poison_memory_region(p, n);
+#endif
+    }
+    static void unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+        __asan_unpoison_memory_region(p, n);
+#endif
+    }
+};
+KeptFrames& kept_frames() {
+    static KeptFrames* k = new KeptFrames;
+    return *k;
+}
+std::size_t frame_class(std::size_t n) { return (n + kFrameClass - 1) / kFrameClass * kFrameClass; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t n) {
+    const std::size_t size = frame_class(n);
+    KeptFrames::Class& c = kept_frames().of(size);
+    if (c.frames.empty()) return ::operator new(size);
+    void* p = c.frames.back();
+    c.frames.pop_back();
+    KeptFrames::unpoison(p, size);
+    return p;
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept {
+    const std::size_t size = frame_class(n);
+    KeptFrames::Class& c = kept_frames().of(size);
+    if (c.frames.size() >= kKeptFrames) {
+        ::operator delete(p);
+        return;
+    }
+    KeptFrames::poison(p, size);
+    c.frames.push_back(p);
+}
 
 bool RoutineHandle::running() const {
     for (auto& r : world().routines)

@@ -1,6 +1,7 @@
 // Objects, components, the lifecycle, lookups, messages and the type registry.
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 #include "platform/core/world.h"
 #include "platform/describe.h"
@@ -48,11 +49,19 @@ Object* detail::resolve(ObjectId id) {
 // Registry
 
 namespace {
+// Names are looked up as they come (a string view) without making a string of them.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
 struct Registry {
     std::vector<std::unique_ptr<TypeInfo>> types;
-    std::unordered_map<std::string, const TypeInfo*> by_name;
+    ByName<const TypeInfo*> by_name;
     std::unordered_map<std::type_index, const TypeInfo*> by_type;
-    std::unordered_map<std::string, int> method_ids;
+    ByName<int> method_ids;
 };
 Registry& reg() {
     static Registry r = [] {
@@ -93,7 +102,7 @@ const MethodInfo* TypeInfo::method(std::string_view n) const {
 
 const TypeInfo* registry::find(std::string_view name) {
     auto& m = reg().by_name;
-    auto it = m.find(std::string(name));
+    auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;
 }
 const TypeInfo* registry::find(std::type_index t) {
@@ -120,7 +129,7 @@ const std::vector<std::unique_ptr<TypeInfo>>& registry::all() { return reg().typ
 
 int method_id(std::string_view name) {
     auto& ids = reg().method_ids;
-    auto it = ids.find(std::string(name));
+    auto it = ids.find(name);
     return it == ids.end() ? -1 : it->second;
 }
 
@@ -304,10 +313,39 @@ void collect_changes(GameObject& g, bool parent_active, std::vector<Ref<GameObje
     }
     for (Transform* ch : g.transform().children()) collect_changes(ch->game_object(), now, changed, set);
 }
+
+// The lists of changed objects, one per nesting depth (an awake, on_enable or on_disable may switch
+// other objects while a list is walked), kept with their room so that switching allocates nothing.
+// A deque keeps each list where it is while deeper ones are added.
+struct ChangeLists {
+    std::deque<std::vector<Ref<GameObject>>> lists;
+    size_t depth = 0;
+};
+ChangeLists& change_lists() {
+    static ChangeLists c;
+    return c;
+}
+// Takes the list of the next depth for the scope, empty, and leaves it empty with its room.
+struct ChangeList {
+    ChangeLists& all = change_lists();
+    std::vector<Ref<GameObject>>& list;
+    ChangeList() : list(take(all)) {}
+    ~ChangeList() {
+        list.clear();
+        --all.depth;
+    }
+    ChangeList(const ChangeList&) = delete;
+    ChangeList& operator=(const ChangeList&) = delete;
+    static std::vector<Ref<GameObject>>& take(ChangeLists& a) {
+        if (a.depth == a.lists.size()) a.lists.emplace_back();
+        return a.lists[a.depth++];
+    }
+};
 }  // namespace
 
 void GameObject::refresh_active(bool parent_active) {
-    std::vector<Ref<GameObject>> changed;
+    ChangeList scope;
+    std::vector<Ref<GameObject>>& changed = scope.list;
     collect_changes(*this, parent_active, changed, [](GameObject& g, bool on) { g.set_active_hier(on); });
     const bool waking = world().building == 0;  // objects being built wake together afterwards
     for (auto& ref : changed) {
