@@ -9,6 +9,9 @@ namespace eng {
 
 namespace {
 constexpr size_t kPlayedKept = 4096;
+// Room set aside in each entry of the log at its first start, so that starts allocate nothing
+// before the log has let go of its first entries: clip names and object paths up to these lengths.
+constexpr size_t kClipRoom = 32, kSourceRoom = 64;
 
 struct AudioState {
     float master = 1;
@@ -40,6 +43,12 @@ void record(const AudioSource& s, const std::string& clip, float volume, float h
     if (list.capacity() < kPlayedKept) {
         list.reserve(kPlayedKept);
         a.spare.reserve(kPlayedKept);
+        while (a.spare.size() < kPlayedKept) {
+            PlayedSound room;
+            room.clip.reserve(kClipRoom);
+            room.source.reserve(kSourceRoom);
+            a.spare.push_back(std::move(room));
+        }
     }
     if (list.size() >= kPlayedKept) retire(list, kPlayedKept / 4);
     // A retired entry is written over, so its strings allocate only when this start's are longer.

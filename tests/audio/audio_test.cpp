@@ -1,6 +1,9 @@
 // Headless audio sources on the game clock, one-shots, the listener volume and clip loading.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "alloc_count.h"
 #include "platform/audio.h"
 
 using namespace eng;
@@ -130,6 +133,31 @@ TEST_F(AudioTest, SceneSourcesPlayOnAwakeAndFoldersLoadByKind) {
     ASSERT_EQ(clips.size(), 2u);  // the clip of another kind in the folder is not a sound
     EXPECT_EQ(clips[0]->name, "0");
     EXPECT_FLOAT_EQ(clips[1]->length, 40.0f);
+}
+
+// The log of starts sets its room aside at the first start: later starts, with clip names and object
+// paths well past the short-string size, allocate nothing, long before the log lets go of any entry.
+TEST_F(AudioTest, StartsAreLoggedWithoutAllocatingBeforeTheLogIsFull) {
+    auto hit = Resources::load<AudioClip>("Sound/hit");
+    ASSERT_NE(hit, nullptr);
+    AudioSource& first = source("Speaker");
+    first.play_one_shot(hit);  // the log's room is set aside here
+    GameObject& street = create_object("A street with a long name");
+    GameObject& house = create_object("The house at the corner");
+    house.transform().set_parent(&street.transform());
+    auto* s = house.add_component<AudioSource>();
+    s->play_on_awake = false;
+    s->clip = hit;
+    s->play();  // the source joins the sounding list
+    ASSERT_GT(house.path().size(), 40u);
+    const long long allocations = alloc_count::during([&] {
+        for (int i = 0; i < 500; ++i) s->play();
+    });
+    EXPECT_EQ(allocations, 0);
+    ASSERT_EQ(audio::played().size(), 502u);
+    EXPECT_EQ(audio::played().back().source, house.path());
+    EXPECT_EQ(audio::played().back().clip, "hit");
+    EXPECT_EQ(audio::played().front().source, first.game_object().path());
 }
 
 }  // namespace
