@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "freeroam/world/explosion_copies.h"
 #include "freeroam/world/life.h"
 #include "freeroam/world/links.h"
 #include "platform/audio.h"
@@ -225,9 +226,9 @@ void Destrukce_domu::spawn_explosion_copy() {
     int hi = static_cast<int>(height);
     float y = static_cast<float>(Random::range(lo, hi));
     Vec3 world = transform().transform_point(Vec3(x, y, z));
-    GameObject& copy = instantiate(*vybuch, world, transform().rotation());
+    // Lives 0.5 s; then it is kept, switched off, for the next copy of an explosion like it.
+    GameObject& copy = freeroam::world::ExplosionCopies::spawn(*vybuch, world, transform().rotation(), 0.5f);
     if (auto* a = copy.get_component<AudioSource>()) a->mute = !isSoundEnabled;
-    destroy(&copy, 0.5f);
     bod2 = &copy;
 }
 

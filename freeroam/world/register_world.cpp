@@ -2,6 +2,7 @@
 
 #include "freeroam/world/buildings.h"
 #include "freeroam/world/cars.h"
+#include "freeroam/world/explosion_copies.h"
 #include "freeroam/world/links.h"
 #include "freeroam/world/map_setup.h"
 #include "platform/describe.h"
@@ -20,6 +21,7 @@ void register_world_types() {
     eng::register_type<explozeAuta>();
     eng::register_type<ocas>();
     eng::register_type<ExplosionDamage>();
+    ExplosionCopies::register_hooks();
     // The spawn holder is a scene singleton: a fresh world has none.
     eng::Engine::add_reset_hook([] {
         SpawnController::Instance.reset();
