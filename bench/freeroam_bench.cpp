@@ -53,16 +53,20 @@ void end_session() {
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / "dino-freeroam-bench");
 }
 
-// Frames of a running session: an attack every half second, the clock kept from running out.
+// Frames of a running session: an attack every half second, the clock kept from running out. The
+// first 20 s of play are warm-up, neither timed nor counted: kept buffers and stores reach their size
+// (the explosion copies kept, the sound log's room, routine frames).
 void run_frames(benchmark::State& state, RUzi::Skripty::GameController* gc) {
     int frame = 0;
-    long long before = alloc_count::allocations.load();
-    for (auto _ : state) {
+    auto step = [&] {
         if (++frame % 30 == 0) eng::input::press_key("Space");
         eng::Engine::step(1.0f / 60);
         kozaskript* k = dynamic_cast<kozaskript*>(gc->PlayerKozaskript());
         if (k && k->timer < 5) k->timer = 200;  // keep the session running
-    }
+    };
+    for (int f = 0; f < 20 * 60; ++f) step();
+    long long before = alloc_count::allocations.load();
+    for (auto _ : state) step();
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(alloc_count::allocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
 }
