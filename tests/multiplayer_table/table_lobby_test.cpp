@@ -15,21 +15,17 @@
 #include "platform/rendering.h"
 #include "platform/room.h"
 #include "platform/ui.h"
-#include "room_player.h"
 #include "shell/localization.h"
 #include "shell/menu/menuskript.h"
 
 namespace {
 
 using namespace eng;
-constexpr float kFrame = 1.0f / 60.0f;
 const std::string kZwsp = "\xE2\x80\x8B";
 const std::string kPanels = "/MenuUI/SelectionLobby/Lobby/TableLobby/";
 constexpr const char* kConnectLine =
     "Update() was called by Zerano. Scene is loaded. Let's connect to the Quillon Master Server. Calling: "
     "QuillonNetwork.ConnectUsingSettings();";
-
-using Other = test_support::RoomPlayer;
 
 int log_count(std::string_view sub) {
     int n = 0;
