@@ -214,6 +214,22 @@ TEST_F(TableLobbyTest, UpdatesReplaceTheButtonsAndTheLastRoomGoneShowsTheMarker)
     EXPECT_FALSE(list()->RoomEmpty->active_self());
 }
 
+// Without a button template the listed rooms are logged as not listed, the marker stays off (rooms
+// exist) and the buttons of the last update still go.
+TEST_F(TableLobbyTest, WithoutAButtonTemplateTheRoomsAreLoggedAndTheOldButtonsGo) {
+    table("A", 1, 4);
+    table("B", 1, 4);
+    into_lobby();
+    ASSERT_EQ(buttons().size(), 2u);
+    log::clear();
+    list()->btnRoom = nullptr;
+    list()->OnReceivedRoomListUpdate();
+    frames(1);
+    EXPECT_TRUE(buttons().empty());
+    EXPECT_FALSE(list()->RoomEmpty->active_self());
+    EXPECT_TRUE(log::contains("GetRoomList: no room button template; 2 room(s) not listed"));
+}
+
 // A room's name is drawn as text, markup and all; the button still joins the room by its name.
 TEST_F(TableLobbyTest, RoomNamesAreDrawnPlain) {
     table("<b>Big</b>", 1, 4);
