@@ -13,7 +13,7 @@ namespace {
 using bench_support::Peer;
 
 struct Table : bench_support::OnlineBench {
-    room::ViewId panel;
+    room::ViewId panel, chat;  // the member list's view and the chat's
     uint64_t fill_calls = 0, fill_packets = 0;
 
     static const room::ServerStats& stats() { return room::local_server()->stats(); }
@@ -32,6 +32,7 @@ struct Table : bench_support::OnlineBench {
         frames(5);
         ManageListMembers::instance->launch();
         panel = room::RoomView::get(*ManageListMembers::instance)->id();
+        chat = room::RoomView::get(*eng::find_objects_of_type<Chat>(true).at(0))->id();
         frames(5);
         for (int n = 1; n < members; ++n) {
             Peer& p = join("P" + std::to_string(n), "0.9", "B");
@@ -56,7 +57,7 @@ void ChatRoundTrip(benchmark::State& state) {
     int frames_total = 0, lines = 0;
     for (auto _ : state) {
         for (auto& p : t.peers) p->events.clear();
-        sender.core.send_call(t.panel, "sendChatMaster", room::Target::MasterClient,
+        sender.core.send_call(t.chat, "sendChatMaster", room::Target::MasterClient,
                               {false, std::string("hello there"), sender.core.nickname()});
         // Until every member has the line back.
         for (int f = 0; f < 60; ++f) {
