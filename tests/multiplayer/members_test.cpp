@@ -197,9 +197,7 @@ TEST_F(MembersTest, TheFourthFillsTheTableWhichHidesAndALeaverReopensItAndRenumb
 TEST_F(MembersTest, WhenTheMasterLeavesOnlyTheNewMastersLineIsColoured) {
     Other& zed = other_host("Zed");
     join_here();
-    Other& bob = other("Bob");
-    bob.core.join_room("T1");
-    frames();
+    Other& bob = member("Bob", false);
     // Zed's panel listed the three of them.
     room::PlayerRef ann = room::local_player();
     rebroadcast(zed, {{"Zed", zed.me(), true}, {"Ann", ann, false}, {"Bob", bob.me(), false}});
@@ -247,9 +245,7 @@ TEST_F(MembersTest, AForgedRegistrationShowsTheRealSender) {
 TEST_F(MembersTest, TheMastersHandlersAreIgnoredFromAnyoneElse) {
     Other& zed = other_host("Zed");
     join_here();
-    Other& bob = other("Bob");
-    bob.core.join_room("T1");
-    frames();
+    Other& bob = member("Bob", false);
     rebroadcast(zed, {{"Zed", zed.me(), true}, {"Ann", room::local_player(), false}});
     const std::string before = list_text();
     room::MessageInfo from_bob{bob.me()};
