@@ -70,6 +70,9 @@ struct MenuLayoutTest : MenuTest {
         auto controls = dino_test::seen_controls();
         EXPECT_FALSE(controls.empty()) << screen;
         auto faults = dino_test::layout_faults(controls);
+        // The quality slider's percentage is the one number shown alone.
+        for (auto& f : dino_test::bare_numbers(controls, {"/SettingsScreen/QualityValue"})) faults.push_back(f);
+        for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
         EXPECT_TRUE(faults.empty()) << "language " << language << ", " << screen << ":" << joined(faults);
         return controls;
     }

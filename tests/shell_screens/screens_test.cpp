@@ -1,0 +1,230 @@
+// Every screen the game shows, read as a player sees it, in English, in languages with long texts
+// (German, French) and in two with CJK scripts (Chinese, Japanese): no two controls overlap, every text
+// fits its rectangle at the screenshot's size, nothing reaches past the screen's edge, no text shows a
+// text id, a key or an unformatted placeholder, and a number stands alone only where the number is what
+// the screen shows (a count, a price, a level's number, a clock).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "online_world.h"
+#include "platform/font.h"
+#include "platform/ui.h"
+#include "screen_layout.h"
+#include "shell/localization.h"
+
+namespace {
+
+using dino_test::SeenControl;
+
+struct Screen {
+    const char* name;
+    const char* scene;
+    // What the player does in the scene to reach the screen (run after the scene's first second).
+    std::function<void()> reach;
+    // Texts whose number is what the screen shows (see dino_test::bare_numbers).
+    std::vector<std::string> numbers_shown;
+    // Panels whose controls must lie within them.
+    std::vector<std::string> panels = {};
+    // Stored values the player has before the scene loads.
+    std::function<void()> before = nullptr;
+};
+
+// The battle's speed choice ("1x").
+const char* const kSpeed = "/UI/GamePanel/Speed/Caption";
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "\n  " + l;
+    return s;
+}
+
+struct ScreensTest : test_support::OnlineWorld {
+    // The scene in language `number` as stored, a returning player with the rate window and the data
+    // window answered, so nothing else opens over the screen.
+    void enter(int number, const char* scene, const std::function<void()>& before) {
+        for (auto& o : others) o.reset();
+        others.clear();
+        eng::Engine::reset();
+        eng::prefs::close();
+        eng::prefs::set_int("language", number);
+        eng::prefs::set_int("applicationLanguage1", 1);
+        eng::prefs::set_int("ad", 0);
+        eng::prefs::set_int("showToast", 1);
+        eng::prefs::set_int("zt_raptor", 3);
+        eng::prefs::set_int("zt_carno", 2);
+        if (before) before();
+        shell::LocalizationManager::Instance().ReloadLanguage(false);
+        ASSERT_TRUE(eng::scenes::load_now(scene)) << scene;
+        EXPECT_EQ(eng::scenes::asset_errors(), 0) << scene;
+        run(1.0);
+    }
+    static void click(const std::string& path) {
+        std::string why;
+        EXPECT_TRUE(eng::ui::click(path, &why)) << path << ": " << why;
+    }
+    static bool active(const std::string& path) {
+        auto* g = eng::ui::object_at(path);
+        return g && g->active_in_hierarchy();
+    }
+
+    void check(const Screen& s, int number) {
+        SCOPED_TRACE(std::string(s.name) + ", language " + std::to_string(number));
+        enter(number, s.scene, s.before);
+        if (s.reach) s.reach();
+        auto controls = dino_test::seen_controls();
+        ASSERT_FALSE(controls.empty()) << s.name << ": nothing on screen";
+        auto faults = dino_test::layout_faults(controls);
+        for (auto& f : dino_test::bare_numbers(controls, s.numbers_shown)) faults.push_back(f);
+        for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
+        for (const std::string& panel : s.panels)
+            for (auto& f : dino_test::outside_panel(controls, panel)) faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << "language " << shell::LocalizationManager::Instance().current_language()
+                                    << ", " << s.name << ":" << joined(faults);
+    }
+
+    std::vector<Screen> screens() {
+        return {
+            // The main menu's road to a session and online.
+            {"map choice", "menu", [this] { click("/MenuUI/MainPanelHolder/MainPanel/Play"); run(2.1); }, {}},
+            {"more maps", "menu",
+             [this] {
+                 click("/MenuUI/MainPanelHolder/MainPanel/Play");
+                 run(2.1);
+                 click("/MenuUI/Start/MapChoice/MoreMaps");
+                 run(0.3);
+             },
+             {}},
+            {"daily rewards", "menu",
+             [this] {
+                 run(0.3);
+                 click("/MenuUI/MainPanelHolder/MainPanel/TimedReward/DailyButton");
+                 run(0.3);
+             },
+             {}},
+            {"daily reward claimed", "menu",
+             [this] {
+                 run(0.3);
+                 click("/MenuUI/MainPanelHolder/MainPanel/TimedReward/DailyButton");
+                 run(0.3);
+                 click("/MenuUI/Daily/DailyRewards/Claim");
+                 run(0.3);
+             },
+             {}},
+            {"timed reward", "menu",
+             [this] {
+                 run(0.3);
+                 click("/MenuUI/MainPanelHolder/MainPanel/TimedReward/TimedClaim");
+                 run(0.3);
+             },
+             {}},
+            {"name window", "menu", [this] { click("/MenuUI/MainPanelHolder/MainPanel/Online"); run(0.3); }, {}},
+            {"online map choice", "menu",
+             [this] {
+                 click("/MenuUI/MainPanelHolder/MainPanel/Online");
+                 run(0.3);
+                 std::string why;
+                 EXPECT_TRUE(eng::ui::set_input_text("/MenuUI/NameWindow/NameCanvas/Cover/Name", "Ann", &why)) << why;
+                 click("/MenuUI/NameWindow/NameCanvas/Cover/Ok");
+                 run(2.2);
+             },
+             {}},
+            {"city lobby", "menu",
+             [this] {
+                 click("/MenuUI/MainPanelHolder/MainPanel/Online");
+                 run(0.3);
+                 eng::ui::set_input_text("/MenuUI/NameWindow/NameCanvas/Cover/Name", "Ann");
+                 click("/MenuUI/NameWindow/NameCanvas/Cover/Ok");
+                 run(2.2);
+                 click("/MenuUI/Start/MapChoice/Maps 1/Mapa1");
+                 run(1.5);
+                 EXPECT_TRUE(active("/MenuUI/SelectionLobby/Lobby"));
+             },
+             // the count of players waiting on the server, "01"
+             {"/TablePanel/nbrCount"}},
+            // The battle mode.
+            {"battle menu", "ZTMenu", nullptr, {}},
+            {"battle level list", "ZTMenu", [this] { click("/Menu/StartPanel/Content/Play"); run(1.5); },
+             {"/Menu/LevelList/Pages/..."}},
+            {"battle options", "ZTMenu", [this] { click("/Menu/StartPanel/Content/Options"); run(3); }, {}},
+            {"battle how to play", "ZTMenu", [this] { click("/Menu/StartPanel/Content/Howtoplay"); run(3); }, {}},
+            {"battle credits", "ZTMenu", [this] { click("/Menu/StartPanel/Content/Credits"); run(3); }, {}},
+            {"shop", "ZTShop", nullptr, {}},
+            {"shop, tier 3", "ZTShop", [this] { click("/Carousel/Canvas/Tier3"); run(0.5); }, {}},
+            {"egg shop", "ZTEggs", nullptr, {}},
+            {"egg opening", "ZTEggs", [this] { click("/Canvas/OpenTab"); run(0.5); }, {}},
+            {"egg opening, owned eggs", "ZTEggs", [this] { click("/Canvas/OpenTab"); run(0.5); },
+             {}, {}, [] { eng::prefs::set_string("zt_eggs", R"({"ConfigIds":[0,1,2]})"); }},
+            {"egg opened", "ZTEggs",
+             [this] {
+                 click("/Canvas/OpenTab");
+                 run(0.5);
+                 click("/Canvas/Opening/Open");
+                 run(3);
+             },
+             {}, {}, [] { eng::prefs::set_string("zt_eggs", R"({"ConfigIds":[2]})"); }},
+            {"battle rate us", "ZTMenu", [this] { EXPECT_TRUE(active("/RateUs/RateUsPanel")); }, {}, {},
+             [] { eng::prefs::set_int("ztPlayCount", 5); }},
+            {"level map", "Levels", nullptr, {}},
+            {"battle placement", "Forest", nullptr, {"/UI/LeftPanel/Troops/...", kSpeed}},
+            {"battle troops", "Forest", [this] { click("/UI/Buttons/PanelButton"); run(0.5); },
+             {"/UI/LeftPanel/Troops/...", kSpeed}},
+            {"battle pause", "Forest", [this] { click("/UI/Pause"); run(0.5); }, {}},
+            {"battle fight", "Forest",
+             [this] {
+                 click("/UI/GridView/GridPanel/3");
+                 click("/UI/Buttons/Start");
+                 run(2);
+             },
+             {kSpeed}},
+            {"battle end", "Forest",
+             [this] {
+                 for (const char* cell : {"/UI/GridView/GridPanel/3", "/UI/GridView/GridPanel/4",
+                                          "/UI/GridView/GridPanel/9"})
+                     click(cell);
+                 click("/UI/Buttons/Start");
+                 auto ended = [this] { return active("/UI/EndPanel/Victory") || active("/UI/EndPanel/Defeat"); };
+                 for (int i = 0; i < 240 && !ended(); ++i) run(0.5);
+                 ASSERT_TRUE(ended());
+                 run(2);
+             },
+             // the eggs won ("0x" beside each egg) and the units lost ("2x" beside each kind)
+             {kSpeed, "/UI/RewardPanel/Eggs/...", "/UI/Casualties/..."}},
+            {"battle settings", "Forest",
+             [this] {
+                 click("/UI/GridView/GridPanel/3");
+                 click("/UI/Buttons/Start");
+                 run(1);
+                 click("/UI/GamePanel/SettingsButton");
+                 run(3);
+             },
+             {kSpeed}},
+            // The line puzzle.
+            {"puzzle", "Game", nullptr,
+             {"/GameGUI/GamingUI/Time", "/GameGUI/GamingUI/Target", "/GameGUI/GamingUI/Link"}},
+            {"puzzle pause", "Game", [this] { click("/GameGUI/GamingUI/Pause"); run(0.5); }, {}},
+            // The table lobby's test scene.
+            {"table lobby", "LobbyTest", [this] { run(1); }, {"/TablePanel/nbrCount"},
+             {"/Lobby/TableLobby/TablePanel"}},
+            {"table lobby room panel", "LobbyTest",
+             [this] {
+                 run(1);
+                 click("/Lobby/TableLobby/TablePanel/Members");
+                 run(0.3);
+                 EXPECT_TRUE(active("/Lobby/TableLobby/RoomPanel"));
+             },
+             {},
+             {"/Lobby/TableLobby/RoomPanel"}},
+        };
+    }
+};
+
+TEST_F(ScreensTest, EveryScreenReadsRightInEnglishGermanFrenchChineseAndJapanese) {
+    ASSERT_TRUE(eng::font::has_faces()) << "install fonts-dejavu-core and fonts-noto-cjk (run.sh does)";
+    for (const Screen& s : screens())
+        for (int number : {0, 2, 5, 10, 12}) check(s, number);
+}
+
+}  // namespace
