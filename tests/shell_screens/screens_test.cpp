@@ -11,6 +11,7 @@
 
 #include "online_world.h"
 #include "platform/font.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "screen_layout.h"
 #include "shell/localization.h"
@@ -64,6 +65,20 @@ struct ScreensTest : test_support::OnlineWorld {
     static void click(const std::string& path) {
         std::string why;
         EXPECT_TRUE(eng::ui::click(path, &why)) << path << ": " << why;
+    }
+    // A stroke of the pointer over the puzzle's cells ("3_4" is column 3, row 4), a frame per cell.
+    void stroke(const std::vector<const char*>& cells) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            std::string path = std::string("/GameController/ItemUI/LatticeGUIRoot/LatticeGUI(") + cells[i] + ")";
+            eng::GameObject* cell = eng::ui::object_at(path);
+            ASSERT_NE(cell, nullptr) << path;
+            auto at = eng::ui::screen_point_of(*cell);
+            ASSERT_TRUE(at.has_value()) << path;
+            eng::input::pointer(at->x, at->y, i == 0 ? eng::input::PointerPhase::Down : eng::input::PointerPhase::Move);
+            frames(1);
+        }
+        eng::input::pointer(eng::input::mouse_position().x, eng::input::mouse_position().y, eng::input::PointerPhase::Up);
+        frames(1);
     }
     static bool active(const std::string& path) {
         auto* g = eng::ui::object_at(path);
@@ -168,6 +183,14 @@ struct ScreensTest : test_support::OnlineWorld {
             {"battle rate us", "ZTMenu", [this] { EXPECT_TRUE(active("/RateUs/RateUsPanel")); }, {}, {},
              [] { eng::prefs::set_int("ztPlayCount", 5); }},
             {"level map", "Levels", nullptr, {}},
+            {"level map, three levels won", "Levels", nullptr, {}, {},
+             [] {
+                 eng::prefs::set_int("__level", 3);
+                 for (int n = 1; n <= 3; ++n) {
+                     eng::prefs::set_int("__level" + std::to_string(n), 1);
+                     eng::prefs::set_int("StarCount:GroupID0LevelID" + std::to_string(n), 4 - n);
+                 }
+             }},
             {"battle placement", "Forest", nullptr, {"/UI/LeftPanel/Troops/...", kSpeed}},
             {"battle troops", "Forest", [this] { click("/UI/Buttons/PanelButton"); run(0.5); },
              {"/UI/LeftPanel/Troops/...", kSpeed}},
@@ -205,6 +228,17 @@ struct ScreensTest : test_support::OnlineWorld {
             {"puzzle", "Game", nullptr,
              {"/GameGUI/GamingUI/Time", "/GameGUI/GamingUI/Target", "/GameGUI/GamingUI/Link"}},
             {"puzzle pause", "Game", [this] { click("/GameGUI/GamingUI/Pause"); run(0.5); }, {}},
+            {"puzzle level complete", "Game",
+             [this] {
+                 // The first record's solution, as `tools/puzzle_strokes.py 0` draws it.
+                 stroke({"1_4", "0_4", "0_3", "0_2", "0_1", "0_0", "1_0", "2_0", "2_1", "3_1"});
+                 stroke({"3_0", "4_0", "4_1", "4_2", "4_3", "4_4", "3_4", "2_4"});
+                 stroke({"2_2", "3_2", "3_3", "2_3", "1_3", "1_2", "1_1"});
+                 for (int i = 0; i < 20 && !active("/GameGUI/LevelComplete"); ++i) run(0.5);
+                 ASSERT_TRUE(active("/GameGUI/LevelComplete"));
+                 run(2);
+             },
+             {"/GameGUI/LevelComplete/Dialog/Time", "/GameGUI/LevelComplete/Dialog/Target"}},
             // The table lobby's test scene.
             {"table lobby", "LobbyTest", [this] { run(1); }, {"/TablePanel/nbrCount"},
              {"/Lobby/TableLobby/TablePanel"}},
@@ -223,8 +257,14 @@ struct ScreensTest : test_support::OnlineWorld {
 
 TEST_F(ScreensTest, EveryScreenReadsRightInEnglishGermanFrenchChineseAndJapanese) {
     ASSERT_TRUE(eng::font::has_faces()) << "install fonts-dejavu-core and fonts-noto-cjk (run.sh does)";
-    for (const Screen& s : screens())
+    for (Screen s : screens()) {
         for (int number : {0, 2, 5, 10, 12}) check(s, number);
+        if (std::string(s.scene) == "menu") {  // the store variant of the menu has the same screens
+            s.scene = "Menu_amazon";
+            check(s, 0);
+            check(s, 2);
+        }
+    }
 }
 
 }  // namespace

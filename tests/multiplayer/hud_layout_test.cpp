@@ -1,0 +1,62 @@
+// What a player sees of the online HUD in a city room with another player, in every language of the
+// game: the scoreboard's rows, the leader, the clock, the kill feed's arrivals and the pause screen;
+// nothing overlaps, every text fits, no text shows a text id, a key or an unformatted placeholder, and
+// the numbers that stand alone are the clock, the combo and the score.
+#include <gtest/gtest.h>
+
+#include "match_fixture.h"
+#include "platform/font.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "screen_layout.h"
+#include "shell/localization.h"
+
+using namespace match_test;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "\n  " + l;
+    return s;
+}
+
+struct OnlineHudLayout : MatchWorld {
+    void check(const std::string& what, const std::vector<std::string>& numbers_shown) {
+        auto controls = dino_test::seen_controls();
+        ASSERT_FALSE(controls.empty()) << what;
+        auto faults = dino_test::layout_faults(controls);
+        for (auto& f : dino_test::bare_numbers(controls, numbers_shown)) faults.push_back(f);
+        for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << "language " << shell::LocalizationManager::Instance().current_language()
+                                    << ", " << what << ":" << joined(faults);
+    }
+};
+
+TEST_F(OnlineHudLayout, TheHudAndItsPauseScreenReadInEveryLanguage) {
+    ASSERT_TRUE(eng::font::has_faces()) << "install fonts-dejavu-core and fonts-noto-cjk (run.sh does)";
+    for (int number = 0; number < 14; ++number) {
+        SCOPED_TRACE(number);
+        TearDown();
+        SetUp();
+        eng::prefs::set_int("language", number);
+        eng::prefs::set_int("applicationLanguage1", 1);
+        shell::LocalizationManager::Instance().ReloadLanguage(false);
+        Other& bob = other("BOB");
+        host("ANN");
+        ASSERT_TRUE(bob.core.join_room("City ANN"));
+        run(4);
+        ASSERT_TRUE(match().Player);
+        // The clock ("04:56"), the combo bar and the pause button's bars are numbers and signs alone.
+        check("running", {"/TopBar/...", "/BottomBar/...", "/Countdown", "/Timer/..."});
+        run(4);
+        check("a few seconds in", {"/TopBar/...", "/BottomBar/...", "/Countdown", "/Timer/..."});
+        std::string why;
+        ASSERT_TRUE(eng::ui::click("/UIRootMP(Clone)/PauseButton", &why)) << why;
+        run(0.5);
+        ASSERT_TRUE(eng::ui::object_at("/UIRootMP(Clone)/PauseScreen")->active_in_hierarchy());
+        check("pause screen", {"/Countdown"});
+    }
+}
+
+}  // namespace
