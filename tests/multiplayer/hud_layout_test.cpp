@@ -26,6 +26,7 @@ struct OnlineHudLayout : MatchWorld {
         auto controls = dino_test::seen_controls();
         ASSERT_FALSE(controls.empty()) << what;
         auto faults = dino_test::layout_faults(controls);
+        for (auto& f : dino_test::gui_faults()) faults.push_back(f);  // the kill feed
         for (auto& f : dino_test::bare_numbers(controls, numbers_shown)) faults.push_back(f);
         for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
         EXPECT_TRUE(faults.empty()) << "language " << shell::LocalizationManager::Instance().current_language()
@@ -50,6 +51,11 @@ TEST_F(OnlineHudLayout, TheHudAndItsPauseScreenReadInEveryLanguage) {
         // The clock ("04:56"), the combo bar and the pause button's bars are numbers and signs alone.
         check("running", {"/TopBar/...", "/BottomBar/...", "/Countdown", "/Timer/..."});
         run(4);
+        bool feed = false;
+        for (const auto& it : eng::gui::last_pass()) feed |= it.text == "joined battle";
+        std::string seen;
+        for (const auto& it : eng::gui::last_pass()) seen += " [" + it.text + "]";
+        EXPECT_TRUE(feed) << "the kill feed shows the arrival:" << seen;
         check("a few seconds in", {"/TopBar/...", "/BottomBar/...", "/Countdown", "/Timer/..."});
         std::string why;
         ASSERT_TRUE(eng::ui::click("/UIRootMP(Clone)/PauseButton", &why)) << why;

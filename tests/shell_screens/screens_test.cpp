@@ -1,5 +1,5 @@
-// Every screen the game shows, read as a player sees it, in English, in languages with long texts
-// (German, French) and in two with CJK scripts (Chinese, Japanese): no two controls overlap, every text
+// Every screen the game shows, read as a player sees it, in each of the languages a player can choose
+// (long texts in German and French, CJK scripts in Chinese, Japanese and Korean): no two controls overlap, every text
 // fits its rectangle at the screenshot's size, nothing reaches past the screen's edge, no text shows a
 // text id, a key or an unformatted placeholder, and a number stands alone only where the number is what
 // the screen shows (a count, a price, a level's number, a clock).
@@ -90,8 +90,9 @@ struct ScreensTest : test_support::OnlineWorld {
         enter(number, s.scene, s.before);
         if (s.reach) s.reach();
         auto controls = dino_test::seen_controls();
-        ASSERT_FALSE(controls.empty()) << s.name << ": nothing on screen";
+        ASSERT_FALSE(controls.empty() && eng::gui::last_pass().empty()) << s.name << ": nothing on screen";
         auto faults = dino_test::layout_faults(controls);
+        for (auto& f : dino_test::gui_faults()) faults.push_back(f);
         for (auto& f : dino_test::bare_numbers(controls, s.numbers_shown)) faults.push_back(f);
         for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
         for (const std::string& panel : s.panels)
@@ -239,6 +240,13 @@ struct ScreensTest : test_support::OnlineWorld {
                  run(2);
              },
              {"/GameGUI/LevelComplete/Dialog/Time", "/GameGUI/LevelComplete/Dialog/Target"}},
+            // The shooter template's lobby, drawn by the immediate-mode GUI.
+            {"shooter lobby", "ShooterLobby",
+             [this] {
+                 run(2);
+                 EXPECT_TRUE(eng::ui::gui_button_seen_last_pass("CREATE ROOM"));
+             },
+             {}},
             // The table lobby's test scene.
             {"table lobby", "LobbyTest", [this] { run(1); }, {"/TablePanel/nbrCount"},
              {"/Lobby/TableLobby/TablePanel"}},
@@ -255,10 +263,10 @@ struct ScreensTest : test_support::OnlineWorld {
     }
 };
 
-TEST_F(ScreensTest, EveryScreenReadsRightInEnglishGermanFrenchChineseAndJapanese) {
+TEST_F(ScreensTest, EveryScreenReadsRightInEveryLanguage) {
     ASSERT_TRUE(eng::font::has_faces()) << "install fonts-dejavu-core and fonts-noto-cjk (run.sh does)";
     for (Screen s : screens()) {
-        for (int number : {0, 2, 5, 10, 12}) check(s, number);
+        for (int number = 0; number < 14; ++number) check(s, number);
         if (std::string(s.scene) == "menu") {  // the store variant of the menu has the same screens
             s.scene = "Menu_amazon";
             check(s, 0);

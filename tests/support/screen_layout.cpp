@@ -211,6 +211,34 @@ std::vector<std::string> raw_texts(const std::vector<SeenControl>& controls) {
     return faults;
 }
 
+std::vector<std::string> gui_faults() {
+    using Item = eng::gui::Item;
+    std::vector<const Item*> items;
+    for (const Item& it : eng::gui::last_pass())
+        if ((it.kind == Item::Kind::Label || it.kind == Item::Kind::Button || it.kind == Item::Kind::TextField) &&
+            !it.text.empty() && it.rect.width > 0.5f && it.rect.height > 0.5f)
+            items.push_back(&it);
+    auto named = [](const Item& it) { return "gui \"" + it.text + "\" " + rect_text(it.rect); };
+    std::vector<std::string> faults;
+    eng::Vec2 s = eng::ui::screen_size();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& a = *items[i];
+        if (a.rect.x < -0.5f || a.rect.y < -0.5f || a.rect.x_max() > s.x + 0.5f || a.rect.y_max() > s.y + 0.5f)
+            faults.push_back(named(a) + " reaches past the screen's edge");
+        if (a.kind == Item::Kind::Button) {
+            eng::font::Extent e = eng::font::measure(a.text, eng::font::pixel_size(a.font_size));
+            if (e.width > a.rect.width + 0.5f) faults.push_back(named(a) + " does not fit its caption");
+        }
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const Item& b = *items[j];
+            float w = std::min(a.rect.x_max(), b.rect.x_max()) - std::max(a.rect.x, b.rect.x);
+            float h = std::min(a.rect.y_max(), b.rect.y_max()) - std::max(a.rect.y, b.rect.y);
+            if (w > 0.5f && h > 0.5f) faults.push_back(named(a) + " overlaps " + named(b));
+        }
+    }
+    return faults;
+}
+
 std::string caption_of(const eng::GameObject& g, const std::vector<SeenControl>& controls) {
     for (const SeenControl& c : controls)
         if (c.is_text && inside(*c.object, g)) return c.text;

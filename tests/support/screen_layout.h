@@ -47,6 +47,11 @@ std::vector<std::string> bare_numbers(const std::vector<SeenControl>& controls,
 // ("UI_PLAY", "menu.play": no spaces, with an underscore or a dot between letters).
 std::vector<std::string> raw_texts(const std::vector<SeenControl>& controls);
 
+// The same for the last immediate-mode GUI pass (a lobby window, a connecting overlay, a kill feed):
+// labels, buttons and text fields that overlap one another, buttons whose caption does not fit, and
+// items reaching past the screen's edges. Boxes and windows hold the others and are not checked.
+std::vector<std::string> gui_faults();
+
 std::string path_of(const eng::GameObject& g);
 // The first text drawn on the object or below it (a button's caption as the screenshot shows it).
 std::string caption_of(const eng::GameObject& g, const std::vector<SeenControl>& controls);
