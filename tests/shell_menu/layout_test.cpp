@@ -197,6 +197,14 @@ TEST_F(MenuLayoutTest, MainPanelMarksTheBattleButtonAndNamesTheSocialPages) {
         ASSERT_NE(b, nullptr) << social;
         EXPECT_GE(dino_test::caption_of(*b->object, main).size(), 4u) << social;  // a name, not a letter
     }
+    EXPECT_EQ(marker->text, "NEW");
+    // The marker speaks the menu's language.
+    for (auto [number, word] : {std::pair{2, "NEU"}, {5, "NOUVEAU"}, {12, "新登場"}}) {
+        open(number);
+        const SeenControl* m = seen(check("main panel"), "/MenuUI/MainPanelHolder/MainPanel/Battle/NewMarker", true);
+        ASSERT_NE(m, nullptr) << number;
+        EXPECT_EQ(m->text, word) << number;
+    }
     // Opened once, the battle mode's marker goes.
     open(0, 0, 0, 1);
     EXPECT_EQ(seen(check("main panel"), "/MenuUI/MainPanelHolder/MainPanel/Battle/NewMarker", true), nullptr);
