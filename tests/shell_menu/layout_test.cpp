@@ -201,7 +201,8 @@ TEST_F(MenuLayoutTest, MainPanelMarksTheBattleButtonAndNamesTheSocialPages) {
     // The marker speaks the menu's language.
     for (auto [number, word] : {std::pair{2, "NEU"}, {5, "NOUVEAU"}, {12, "新登場"}}) {
         open(number);
-        const SeenControl* m = seen(check("main panel"), "/MenuUI/MainPanelHolder/MainPanel/Battle/NewMarker", true);
+        auto shown = check("main panel");
+        const SeenControl* m = seen(shown, "/MenuUI/MainPanelHolder/MainPanel/Battle/NewMarker", true);
         ASSERT_NE(m, nullptr) << number;
         EXPECT_EQ(m->text, word) << number;
     }
