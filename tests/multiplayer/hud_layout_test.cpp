@@ -1,7 +1,7 @@
 // What a player sees of the online HUD in a city room with another player, in every language of the
 // game: the scoreboard's rows, the leader, the clock, the kill feed's arrivals and the pause screen;
 // nothing overlaps, every text fits, no text shows a text id, a key or an unformatted placeholder, and
-// the numbers that stand alone are the clock, the combo and the score.
+// the numbers that stand alone are the clock, the combo and the score; then the round's end screen.
 #include <gtest/gtest.h>
 
 #include "match_fixture.h"
@@ -62,6 +62,15 @@ TEST_F(OnlineHudLayout, TheHudAndItsPauseScreenReadInEveryLanguage) {
         run(0.5);
         ASSERT_TRUE(eng::ui::object_at("/UIRootMP(Clone)/PauseScreen")->active_in_hierarchy());
         check("pause screen", {"/Countdown"});
+        ASSERT_TRUE(eng::ui::click("/UIRootMP(Clone)/PauseScreen/Resume", &why)) << why;
+        run(0.5);
+        // The round's end screen with the longest winner's text a nickname of the name window allows.
+        hud().OnRoundEnded("DINO 9998 is Winner... Restarting");
+        run(0.5);
+        bool shown = false;
+        for (const auto& c : dino_test::seen_controls()) shown |= c.is_text && c.text == "DINO 9998 is Winner... Restarting";
+        EXPECT_TRUE(shown);
+        check("round end", {"/TopBar/...", "/BottomBar/...", "/Countdown", "/Timer/..."});
     }
 }
 
