@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "multiplayer/wire.h"
 #include "online_world.h"
 #include "platform/font.h"
 #include "platform/input.h"
@@ -160,6 +161,35 @@ struct ScreensTest : test_support::OnlineWorld {
              },
              // the count of players waiting on the server, "01"
              {"/TablePanel/nbrCount"}},
+            {"city lobby, two tables listed", "menu",
+             [this] {
+                 // "ZEBRA CITY" with two of four seats taken and a full table for two.
+                 Other& a = other("ZEBRA-0");
+                 room::RoomOptions four = multiplayer::city_room_options("Hra 2");
+                 four.max_players = 4;
+                 a.core.create_room("ZEBRA CITY", four);
+                 frames();
+                 other("ZEBRA-1").core.join_room("ZEBRA CITY");
+                 Other& c = other("PAIR-0");
+                 room::RoomOptions two = multiplayer::city_room_options("Hra 5");
+                 two.max_players = 2;
+                 c.core.create_room("PAIR", two);
+                 frames();
+                 other("PAIR-1").core.join_room("PAIR");
+                 frames();
+                 click("/MenuUI/MainPanelHolder/MainPanel/Online");
+                 run(0.3);
+                 eng::ui::set_input_text("/MenuUI/NameWindow/NameCanvas/Cover/Name", "Ann");
+                 click("/MenuUI/NameWindow/NameCanvas/Cover/Ok");
+                 run(2.2);
+                 click("/MenuUI/Start/MapChoice/Maps 1/Mapa1");
+                 run(2);
+                 int rows = 0;
+                 for (const auto& c : dino_test::seen_controls()) rows += c.is_text && c.text == "ZEBRA CITY";
+                 EXPECT_EQ(rows, 1) << "the listed table";
+             },
+             {"/TablePanel/nbrCount"},
+             {"/MenuUI/SelectionLobby/Lobby/TableLobby/TablePanel"}},
             // The battle mode.
             {"battle menu", "ZTMenu", nullptr, {}},
             {"battle level list", "ZTMenu", [this] { click("/Menu/StartPanel/Content/Play"); run(1.5); },
