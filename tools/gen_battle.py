@@ -445,7 +445,7 @@ def build_scene(phone):
                color=(0.2, 0.55, 0.2, 1)),
         button("Quit", (0, -80), (240, 56), "Quit to shop", [call(pause_panel, "PauseMenu", "QuitGame")],
                color=(0.55, 0.25, 0.2, 1))]))
-    pause = button("Pause", (70, -130), (110, 40), "Pause",
+    pause = button("Pause", (70, -32), (110, 40), "Pause",
                    [{"target": pause_panel["id"], "component": "GameObject", "method": "SetActive", "arg": True}],
                    (0, 1))
     game_panel = s.obj("GamePanel", [rect((0, 0), (1280, 720)),
@@ -781,7 +781,7 @@ def build_battle_menu():
                     children=[ui_text(s, "Text", (0, 0), (60, 36), "locked", 13)])
     button = ui_image(s, "LevelButtonTemplate", (0, 0), (150, 150), (1, 1, 1, 1),
                       extra=[{"type": "UI.Button"}, {"type": "UI.Shadow", "effect_distance": [3, -3]}],
-                      children=[ui_text(s, "Text", (0, 10), (140, 90), "", 56, color=(0.1, 0.1, 0.1, 1)), lock],
+                      children=[ui_text(s, "Text", (0, 18), (140, 86), "", 56, color=(0.1, 0.1, 0.1, 1)), lock],
                       active=False)
 
     how_to_play = ui_image(s, "HowToPlay", (0, 0), (900, 560), (0.08, 0.1, 0.14, 0.97), children=[

@@ -203,7 +203,7 @@ def build_shop():
     panel = image("Panel", (-230, -10), (400, 540), PANEL, (1, 0.5),
                   children=[name, card, abilities, owned, price, upgrade_price, buy, upgrade])
     # The carousel's own buttons, beside the units, and the two ways on.
-    prev = button("Previous", (-620, -20), (60, 90), "<", sel("Previous"), color=(0.2, 0.3, 0.45, 0.9))
+    prev = button("Previous", (-600, -20), (60, 90), "<", sel("Previous"), color=(0.2, 0.3, 0.45, 0.9))
     nxt = button("Next", (160, -20), (60, 90), ">", sel("Next"), color=(0.2, 0.3, 0.45, 0.9))
     eggs = button("Eggs", (-520, -310), (200, 56), "Eggs", shop("LoadEggScene"), color=(0.75, 0.55, 0.1, 1))
     battle = button("Battle", (520, -310), (200, 56), "Battle", shop("StartBattle"), color=(0.6, 0.2, 0.2, 1))

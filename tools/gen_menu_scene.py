@@ -267,7 +267,7 @@ def build(amazon):
     holder = s.obj("MainPanelHolder", **ui)
     main = s.obj("MainPanel", **ui)
     # Beside the battle button, inside its row.
-    new_marker = label("NewMarker", (MAIN_W // 2 + 40, 0), "NEW", size=18, width=60, height=30)
+    new_marker = label("NewMarker", (MAIN_W // 2 + 50, 0), "NEW", text_id=1046, size=18, width=90, height=30)
     level_label = label("Level", (-450, 300), "", width=300)
     xp_fill = s.obj("Fill", [{"type": "Widget.Sprite", "width": 300, "height": 12, "color": [0.9, 0.8, 0.2, 1]}],
                     **ui)

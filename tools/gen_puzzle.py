@@ -133,11 +133,11 @@ def star_image(s, name, pos, size, anchor=(0.5, 0.5), tweened=False):
 
 def gaming_ui(s):
     pause = button(s, "Pause", (70, -40), (110, 50), "Pause", (0, 1))
-    time_label = text(s, "TimeLabel", (0, -22), (200, 26), "Time", 18, (0.5, 1))
+    time_label = text(s, "TimeLabel", (0, -18), (200, 26), "Time", 18, (0.5, 1))
     time_text = text(s, "Time", (0, -52), (240, 40), "00:00:00", 32, (0.5, 1))
-    crystal_label = text(s, "CrystalLabel", (-300, -22), (200, 26), "Crystals", 18, (0.5, 1))
+    crystal_label = text(s, "CrystalLabel", (-300, -18), (200, 26), "Crystals", 18, (0.5, 1))
     target = text(s, "Target", (-300, -52), (200, 36), "0/0", 28, (0.5, 1))
-    link_label = text(s, "LinkLabel", (300, -22), (200, 26), "Lines", 18, (0.5, 1))
+    link_label = text(s, "LinkLabel", (300, -18), (200, 26), "Lines", 18, (0.5, 1))
     link = text(s, "Link", (300, -52), (200, 36), "0/0", 28, (0.5, 1))
     stars = [star_image(s, "Star%d" % i, (-170 + 55 * i, -40), (46, 46), (1, 1)) for i in range(3)]
     bar = image(s, "Bar", (0, -40), (1280, 80), (0.05, 0.08, 0.12, 0.6), (0.5, 1))

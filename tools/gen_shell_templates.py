@@ -267,7 +267,7 @@ def ui_root_mp():
                    [label], layer=UI_LAYER)
 
     top_left = [0, 1]
-    row_name = text("Name", [0, 0.5], [8, 0], [190, 25], font=18, align="MiddleLeft", pivot=[0, 0.5])
+    row_name = text("Name", [0, 0.5], [8, 0], [180, 25], font=18, align="MiddleLeft", pivot=[0, 0.5])
     row_score = text("Score", [1, 0.5], [-8, 0], [130, 25], font=18, align="MiddleRight", pivot=[1, 0.5])
     row = obj(ids, "Row", [canvas_rect(top_left, [0, 0], [330, 25]), {"type": "UI.Image", "color": [0, 0, 0, 0.45]},
                            {"type": "Skripty.UI.UIItem", "label": ref(row_name, "UI.Text"),
@@ -294,7 +294,7 @@ def ui_root_mp():
                            layer=UI_LAYER))
     pause_screen = obj(ids, "PauseScreen", [canvas_rect([0.5, 0.5], [0, 0], [1280, 720]),
                                              {"type": "UI.Image", "color": [0, 0, 0, 0.65]}],
-                       [text("Title", [0.5, 0.5], [0, 220], [600, 60], font=44, text_id=4001)] + results +
+                       [text("Title", [0.5, 0.5], [0, 220], [540, 60], font=44, text_id=4001)] + results +
                        [button("Resume", [0.5, 0.5], [-150, -160], [260, 64], "OnPause", text_id=4002),
                         button("Leave", [0.5, 0.5], [150, -160], [260, 64], "OnLeave", text_id=4004)],
                        layer=UI_LAYER)

@@ -212,7 +212,7 @@ def table_lobby(s, holder, layer=UI_LAYER, login_panel_children=(), sort_order=5
     chat["components"].append({"type": "Chat", "myScrollRect": ref(scroll, "UI.ScrollRect"),
                                "TextSend": ref(send_input, "UI.InputField"), "TextChat": ref(chat_text, "UI.Text"),
                                "TextSendObj": ref(send_input)})
-    leave = m.button("Leave", (0, -195), (260, 46), "LEAVE", on_list("leaveRoom"))
+    leave = m.button("Leave", (0, -190), (260, 46), "LEAVE", on_list("leaveRoom"))
     room_panel = m.o("RoomPanel", [_rect((0, -30), (1000, 430)), {"type": "UI.Image", "color": PANEL_COLOR}],
                      [title, member_box, chat, leave], active=False)
     login_panel = m.o("LoginPanel", [_rect((0, -30), (1000, 430))], list(login_panel_children), active=False)

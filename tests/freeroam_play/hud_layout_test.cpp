@@ -24,10 +24,17 @@ const SeenControl* seen_text(const std::vector<SeenControl>& controls, const std
     return nullptr;
 }
 
+// The HUD's texts that show a number alone: the countdown's 3, 2, 1, the session's score ("0" at the
+// start) and its clock ("3:29").
+const std::vector<std::string> kNumbersShown = {"/UIRoot(Clone)/CountdownLabel", "/UIRoot(Clone)/TopBar/ScoreLabel",
+                                                "/UIRoot(Clone)/TopBar/TimeLabel"};
+
 struct HudLayoutTest : PlayTest {
     std::vector<SeenControl> check(const std::string& what) {
         auto controls = dino_test::seen_controls();
         auto faults = dino_test::layout_faults(controls);
+        for (auto& f : dino_test::bare_numbers(controls, kNumbersShown)) faults.push_back(f);
+        for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
         EXPECT_TRUE(faults.empty()) << "language " << shell::LocalizationManager::Instance().current_language()
                                     << ", " << what << ":" << joined(faults);
         return controls;

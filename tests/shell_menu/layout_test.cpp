@@ -70,6 +70,9 @@ struct MenuLayoutTest : MenuTest {
         auto controls = dino_test::seen_controls();
         EXPECT_FALSE(controls.empty()) << screen;
         auto faults = dino_test::layout_faults(controls);
+        // The quality slider's percentage is the one number shown alone.
+        for (auto& f : dino_test::bare_numbers(controls, {"/SettingsScreen/QualityValue"})) faults.push_back(f);
+        for (auto& f : dino_test::raw_texts(controls)) faults.push_back(f);
         EXPECT_TRUE(faults.empty()) << "language " << language << ", " << screen << ":" << joined(faults);
         return controls;
     }
@@ -193,6 +196,15 @@ TEST_F(MenuLayoutTest, MainPanelMarksTheBattleButtonAndNamesTheSocialPages) {
         const SeenControl* b = seen(main, std::string("/MenuUI/MainPanelHolder/MainPanel/") + social);
         ASSERT_NE(b, nullptr) << social;
         EXPECT_GE(dino_test::caption_of(*b->object, main).size(), 4u) << social;  // a name, not a letter
+    }
+    EXPECT_EQ(marker->text, "NEW");
+    // The marker speaks the menu's language.
+    for (auto [number, word] : {std::pair{2, "NEU"}, {5, "NOUVEAU"}, {12, "新登場"}}) {
+        open(number);
+        auto shown = check("main panel");
+        const SeenControl* m = seen(shown, "/MenuUI/MainPanelHolder/MainPanel/Battle/NewMarker", true);
+        ASSERT_NE(m, nullptr) << number;
+        EXPECT_EQ(m->text, word) << number;
     }
     // Opened once, the battle mode's marker goes.
     open(0, 0, 0, 1);

@@ -21,7 +21,8 @@ struct SeenControl {
 
 // The visible texts (non-empty) and clickable controls (widget-kit buttons and toggles, canvas buttons,
 // toggles and sliders) on screen now, bottom to top. A full-screen opaque fill hides everything drawn
-// before it; the cover itself (a backdrop, whether or not it takes clicks) is not a control.
+// before it, and so does a full-screen backdrop that takes the clicks (a modal window's dimming);
+// the cover itself is not a control.
 std::vector<SeenControl> seen_controls();
 
 // Pairs of controls whose rectangles overlap where neither object lies inside the other.
@@ -32,6 +33,24 @@ std::vector<std::string> not_fitting(const std::vector<SeenControl>& controls);
 std::vector<std::string> off_screen(const std::vector<SeenControl>& controls);
 // All three at once.
 std::vector<std::string> layout_faults(const std::vector<SeenControl>& controls);
+
+// Controls and texts below `panel` (an object path) that reach past the rectangle the panel fills.
+std::vector<std::string> outside_panel(const std::vector<SeenControl>& controls, const std::string& panel);
+
+// Texts that read as a number alone ("0", "13", "03 / 04") where words belong. `numbers_shown` lists
+// the texts whose number is what the screen means to show (a count, a price, a score, a level's
+// number): a path that ends with one of them, or lies below one ending with "/...".
+std::vector<std::string> bare_numbers(const std::vector<SeenControl>& controls,
+                                      const std::vector<std::string>& numbers_shown);
+// Texts that show what the player was never meant to read: a text id of the language files (an id
+// of the loaded table alone), a placeholder left unformatted ("{0}", "{1:N0}"), or a key-like word
+// ("UI_PLAY", "menu.play": no spaces, with an underscore or a dot between letters).
+std::vector<std::string> raw_texts(const std::vector<SeenControl>& controls);
+
+// The same for the last immediate-mode GUI pass (a lobby window, a connecting overlay, a kill feed):
+// labels, buttons and text fields that overlap one another, buttons whose caption does not fit, and
+// items reaching past the screen's edges. Boxes and windows hold the others and are not checked.
+std::vector<std::string> gui_faults();
 
 std::string path_of(const eng::GameObject& g);
 // The first text drawn on the object or below it (a button's caption as the screenshot shows it).
