@@ -71,6 +71,7 @@ TEST_F(RateUsTest, RateOpensTheAppsOwnPageAndEndsIt) {
     ASSERT_EQ(eng::device::opened_urls().size(), 1u);
     EXPECT_EQ(eng::device::opened_urls()[0], "market://details?id=com.dinorampage.city");
     EXPECT_EQ(eng::prefs::get_int("ztTargetPlayCount"), RateUs::kNever);
+    EXPECT_EQ(eng::prefs::get_int("ztTargetPlayCount"), 2147483647);  // the largest int: never again
     battles.plays = 1000000;
     open();
     EXPECT_FALSE(panel->active_self());

@@ -77,6 +77,28 @@ TEST_F(RewardTest, MenuVideoAddsBetweenPointThreeAndOnePointThreeOnFinishOnly) {
     EXPECT_TRUE(eng::log::contains("zeranoadsReward"));
 }
 
+// Over many finished menu videos the gains spread over the whole of [0.3, 1.3] and never past it.
+TEST_F(RewardTest, MenuVideoGainsSpreadOverPointThreeToOnePointThree) {
+    eng::GameObject& g = eng::create_object("ZeranoAds");
+    auto* player = g.add_component<ZeranoAdsPlay>();
+    eng::Random::init_state(31);
+    float lo = 10, hi = -10;
+    for (int i = 0; i < 150; ++i) {
+        eng::prefs::set_float("xp", 0);
+        answer_next(ShowResult::Finished);
+        player->ShowRewardedAd();
+        run(1.05);
+        float gain = eng::prefs::get_float("xp");
+        lo = std::min(lo, gain);
+        hi = std::max(hi, gain);
+        run(1.1);
+    }
+    EXPECT_GE(lo, 0.3f - 1e-5f);
+    EXPECT_LT(lo, 0.4f);
+    EXPECT_GT(hi, 1.2f);
+    EXPECT_LE(hi, 1.3f + 1e-5f);
+}
+
 TEST_F(RewardTest, MenuVideoNotReadyShowsNothing) {
     eng::ads::set_fill(false);
     eng::GameObject& g = eng::create_object("ZeranoAds");

@@ -25,8 +25,10 @@ struct ScriptedDice {
     std::deque<int> ints;
     std::deque<float> floats;
     std::vector<std::pair<float, float>> float_asks;
+    std::vector<std::pair<int, int>> int_asks;  // [lo, hi) of every whole-number draw
     void install() {
-        battle::dice::set_source({[this](int lo, int) {
+        battle::dice::set_source({[this](int lo, int hi) {
+                                      int_asks.emplace_back(lo, hi);
                                       if (ints.empty()) return lo;
                                       int v = ints.front();
                                       ints.pop_front();

@@ -309,6 +309,65 @@ TEST_F(VictoryTest, TheLastLevelDoesNotAdvance) {
     EXPECT_EQ(prefs::get_int("StarCount:GroupID0LevelID2"), 2);
 }
 
+// The reward's draws by stars: the coin base is a whole number with both ends of the band included,
+// eggs come only with a draw below the band's chance, and their count too includes both ends.
+TEST_F(VictoryTest, RewardDrawsCoverEachStarBandAndTheEggChanceIsStrict) {
+    struct Case {
+        int standing;  // of 8
+        float egg_draw;
+        std::pair<int, int> coin_ask;  // [lo, hi) asked of the dice
+        bool eggs;
+        std::pair<int, int> egg_ask;
+    };
+    const Case cases[] = {
+        {6, 0.69f, {300, 501}, true, {5, 11}},  {6, 0.7f, {300, 501}, false, {}},
+        {4, 0.39f, {100, 201}, true, {3, 7}},   {4, 0.4f, {100, 201}, false, {}},
+        {3, 0.09f, {10, 101}, true, {1, 6}},    {3, 0.1f, {10, 101}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.standing) + " standing, egg draw " + std::to_string(c.egg_draw));
+        TearDown();
+        SetUp();
+        make(false);
+        run(0.2);
+        dice.install();
+        dice.floats = {c.egg_draw};
+        dice.int_asks.clear();
+        win(0, c.standing, 8);
+        ASSERT_GE(dice.int_asks.size(), 1u);
+        EXPECT_EQ(dice.int_asks[0], c.coin_ask);
+        if (c.eggs) {
+            ASSERT_GE(dice.int_asks.size(), 2u);
+            EXPECT_EQ(dice.int_asks[1], c.egg_ask);
+        } else {
+            EXPECT_EQ(dice.int_asks.size(), 1u);
+        }
+    }
+}
+
+// The balance bar: before the battle it falls 0.5 a second without the player's units; in the
+// battle it moves 0.1 a second towards the share of the player's units and stops there.
+TEST_F(ControllerTest, BalanceBarMovesAtItsRatesTowardsTheShareOfKnights) {
+    make(false);
+    GameObject& bar = create_object("Balance");
+    auto* image = bar.add_component<ui::Image>();
+    image->set_fill_amount(0.5f);
+    cp->battleIndicator = image;
+    for (GameObject* k : find_all_with_tag("Knight")) destroy_immediate(k);
+    ASSERT_FALSE(find_all_with_tag("Enemy").empty());
+    run(0.4);
+    EXPECT_NEAR(image->fill_amount, 0.3f, 0.011f);
+    for (int i = 0; i < 3; ++i) create_object("K").set_tag("Knight");
+    int e = static_cast<int>(find_all_with_tag("Enemy").size());
+    float share = 3.0f / static_cast<float>(3 + e);
+    ASSERT_GT(share, 0.4f);  // so the bar rises for the whole of the next second
+    cp->battleStarted = true;
+    run(1.0);
+    EXPECT_NEAR(image->fill_amount, 0.4f, 0.004f);
+    run(10);
+    EXPECT_NEAR(image->fill_amount, share, 1e-4f);
+}
+
 TEST_F(ControllerTest, RevivalPaysOncePerBattleAndKeepsTheTable) {
     make(false, 1, 0);
     CharacterPlacement::AddDeathToStats("a", "Icons/Small");

@@ -159,4 +159,15 @@ TEST_F(EconomyTest, RandomUnitOfATierGoesPastMaxCountWhenAllAreFull) {
     EXPECT_TRUE(eng::log::contains("tier 3"));
 }
 
+// What an item asset leaves out: price 50, upgrade price 10, at most 10 copies, the first tier.
+TEST(ShopItemDefaults, PricesCountAndTier) {
+    ShopItem s;
+    EXPECT_EQ(s.Price, 50);
+    EXPECT_EQ(s.UpgradePrice, 10);
+    EXPECT_EQ(s.MaxCount, 10);
+    EXPECT_EQ(s.Tier, 0);
+    EXPECT_EQ(PurchaseManager::InitialCoins, 7000);
+    EXPECT_EQ(PurchaseManager::MaxLevel, 9);
+}
+
 }  // namespace

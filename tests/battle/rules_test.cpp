@@ -167,6 +167,19 @@ TEST_F(AbilityTest, DiversionTakesTheHitToZeroButKeepsADrawnFreeze) {
     EXPECT_FLOAT_EQ(target->lives, 90);
 }
 
+// Every ability draw is a whole number from 0 to 99, and the damage text's size one from 22 to 24.
+TEST_F(AbilityTest, AbilityAndTextSizeDrawsUseTheirRanges) {
+    attacker->AttackAbilities = {Unit::AttackAbilityType::CriticalAttack, Unit::AttackAbilityType::Paralyze};
+    target->DefenseAbilities = {Unit::DefenseAbilityType::AttackDiversion};
+    dice.ints = {50, 50, 50, 23};  // nothing drawn, then the text size
+    dice.floats = {10};
+    dice.int_asks.clear();
+    attacker->DealDamage(*target, Vec3());
+    const std::vector<std::pair<int, int>> asks = {{0, 100}, {0, 100}, {0, 100}, {22, 25}};
+    EXPECT_EQ(dice.int_asks, asks);
+    EXPECT_FLOAT_EQ(target->lives, 90);
+}
+
 TEST_F(BattleTest, RegenerationAddsOnePercentASecondUpToTheStartingLives) {
     Unit& u = bare_unit("Knight");
     u.attackTag = "Nobody";

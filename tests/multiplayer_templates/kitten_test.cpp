@@ -322,4 +322,24 @@ TEST_F(KittenTest, RunningIntoTheBallAndOntoASlidePaysThroughThePhysics) {
     EXPECT_GE(mine("Kills"), after_ball + 25);
 }
 
+// A reward is a whole number from 25 to 74: over many of the gnome's rewards both ends come up and
+// nothing outside them.
+TEST_F(KittenTest, RewardsSpreadOverTwentyFiveToSeventyFour) {
+    playground();
+    prenosinfa& k = my_kitten();
+    set_kills(0);
+    eng::Random::init_state(12);
+    int lo = 1000, hi = -1000;
+    for (int i = 0; i < 1500; ++i) {
+        k.jidlo = 300;
+        int before = mine("Kills");
+        touch(k, "Gnome");
+        int paid = mine("Kills") - before;
+        lo = std::min(lo, paid);
+        hi = std::max(hi, paid);
+    }
+    EXPECT_EQ(lo, 25);
+    EXPECT_EQ(hi, 74);
+}
+
 }  // namespace
