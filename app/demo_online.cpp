@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runner.h"
@@ -181,13 +182,8 @@ wait 0.5
 )script";
 
 // The third leg: three players at one table of the lobby test scene, which holds the table lobby's
-// panels without the city lobby, so a room made there keeps its members in the room panel.
-#define DEMO_LOBBY "/Lobby/TableLobby"
-#define DEMO_LIST DEMO_LOBBY "/RoomPanel/Members/ListMemberText"
-#define DEMO_INPUT DEMO_LOBBY "/RoomPanel/Chat/TextSend"
-#define DEMO_HISTORY DEMO_LOBBY "/RoomPanel/Chat/ChatScroll/Viewport/Content/TextChat"
-#define DEMO_TABLE "\"" DEMO_LOBBY "/TablePanel/PositBtnRoom/btnRoom(Clone)\""
-
+// panels without the city lobby, so a room made there keeps its members in the room panel. `{lobby}`,
+// `{list}`, `{input}`, `{history}` and `{table}` stand for the table lobby's objects (see kPlaces).
 const char* kAnnTable = R"script(until scene menu within 20
 room nick Ann
 load LobbyTest
@@ -195,14 +191,14 @@ until room state in_lobby within 10
 room create CHAT1 4 3000
 until room state in_room within 5
 room share
-send )script" DEMO_LOBBY R"script( ShowRoomPanel
+send {lobby} ShowRoomPanel
 say "made the table CHAT1 and waits in its room panel"
-until text )script" DEMO_LIST R"script( "Cid" within 60
+until text {list} "Cid" within 60
 say "her member list (her own name in the master's colour):"
-print )script" DEMO_LIST R"script(
+print {list}
 until shown "Cid : hello all" within 60
 say "her chat:"
-print )script" DEMO_HISTORY R"script(
+print {history}
 screenshot {shots}/ann-table-room.png
 wait 1
 )script";
@@ -212,15 +208,15 @@ room nick Bob
 load LobbyTest
 until room state in_lobby within 10
 until room listed CHAT1 within 20
-until exists )script" DEMO_TABLE R"script( within 5
+until exists {table} within 5
 say "sees the table CHAT1 in the list"
-click )script" DEMO_TABLE R"script(
+click {table}
 until room state in_room within 10
-send )script" DEMO_LOBBY R"script( ShowRoomPanel
+send {lobby} ShowRoomPanel
 say "sat down at CHAT1"
-until text )script" DEMO_LIST R"script( "Cid" within 60
+until text {list} "Cid" within 60
 key Return
-type )script" DEMO_INPUT R"script( "hi <b>x</b>"
+type {input} "hi <b>x</b>"
 key Return
 say "sent: hi <b>x</b>"
 until shown "Cid : hello all" within 60
@@ -232,28 +228,44 @@ room nick Cid
 load LobbyTest
 until room state in_lobby within 10
 until room listed CHAT1 within 20
-until text )script" DEMO_LOBBY R"script(/TablePanel/PositBtnRoom/btnRoom(Clone)/Slogan "02/04" within 20
+until text {table_slogan} "02/04" within 20
 wait 0.5
 say "sees CHAT1 with two of four seats taken:"
-print )script" DEMO_LOBBY R"script(/TablePanel/PositBtnRoom/btnRoom(Clone)/Slogan
+print {table_slogan}
 screenshot {shots}/cid-tables.png
-click )script" DEMO_TABLE R"script(
+click {table}
 until room state in_room within 10
-send )script" DEMO_LOBBY R"script( ShowRoomPanel
+send {lobby} ShowRoomPanel
 until shown "Bob : hi <b>x</b>" within 60
 say "his member list:"
-print )script" DEMO_LIST R"script(
+print {list}
 key Return
-type )script" DEMO_INPUT R"script( "hello all"
+type {input} "hello all"
 key Return
 until shown "Cid : hello all" within 10
 say "his chat, markup shown as typed:"
-print )script" DEMO_HISTORY R"script(
+print {history}
 wait 1
 )script";
 
-std::string with_shots(std::string script, const std::string& shots) {
-    for (size_t at; (at = script.find("{shots}")) != std::string::npos;) script.replace(at, 7, shots);
+// The objects the table leg's scripts name, by the place-holders they write for them.
+const std::pair<const char*, const char*> kPlaces[] = {
+    {"{lobby}", "/Lobby/TableLobby"},
+    {"{list}", "/Lobby/TableLobby/RoomPanel/Members/ListMemberText"},
+    {"{input}", "/Lobby/TableLobby/RoomPanel/Chat/TextSend"},
+    {"{history}", "/Lobby/TableLobby/RoomPanel/Chat/ChatScroll/Viewport/Content/TextChat"},
+    {"{table}", "\"/Lobby/TableLobby/TablePanel/PositBtnRoom/btnRoom(Clone)\""},
+    {"{table_slogan}", "/Lobby/TableLobby/TablePanel/PositBtnRoom/btnRoom(Clone)/Slogan"},
+};
+
+void replace_all(std::string& script, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = script.find(from, at)) != std::string::npos; at += to.size()) script.replace(at, from.size(), to);
+}
+
+// The script as a player runs it: `{shots}` is the screenshot folder, the rest are kPlaces.
+std::string filled(std::string script, const std::string& shots) {
+    replace_all(script, "{shots}", shots);
+    for (const auto& [from, to] : kPlaces) replace_all(script, from, to);
     return script;
 }
 
@@ -324,7 +336,7 @@ public:
             if (!kids.empty() && stagger > 0)
                 for (auto until = stamp() + stagger; stamp() < until;) pump(50, &kids);
             std::string tag = std::to_string(legs_) + "-" + p.name;
-            std::ofstream(dir_ / (tag + ".txt")) << with_shots(p.script, shots_.string());
+            std::ofstream(dir_ / (tag + ".txt")) << filled(p.script, shots_.string());
             std::vector<std::string> argv = {self_, "--quiet", "--room", "127.0.0.1:" + port_, "--data-dir",
                                              (dir_ / ("data-" + tag)).string(), "--script", (dir_ / (tag + ".txt")).string()};
             argv.insert(argv.end(), p.args.begin(), p.args.end());

@@ -5,55 +5,20 @@
 //   takes (calls the master sends, packets the server sends out) and the whole fill up to N.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
-#include "app/services.h"
 #include "multiplayer/members.h"
-#include "multiplayer/register.h"
-#include "multiplayer/wire.h"
-#include "platform/engine.h"
-#include "platform/room.h"
-#include "platform/scenes.h"
+#include "online_bench.h"
 
 namespace {
 
-struct Peer {
-    room::Client core{[] { return eng::Time::unscaled_time(); }};
-    std::vector<room::ClientEvent> events;
-    size_t got(const std::string& method) const {
-        size_t n = 0;
-        for (auto& e : events) n += e.kind == room::ClientEvent::Call && e.name == method;
-        return n;
-    }
-    void poll() {
-        core.poll();
-        while (core.next(events)) {}
-    }
-    room::PlayerRef me() const { return {core.room() ? core.room()->local : 0}; }
-};
+using bench_support::Peer;
 
-struct Table {
-    std::vector<std::unique_ptr<Peer>> peers;
-    room::ViewId panel;
+struct Table : bench_support::OnlineBench {
+    room::ViewId panel, chat;  // the member list's view and the chat's
     uint64_t fill_calls = 0, fill_packets = 0;
 
-    void frame() {
-        eng::Engine::step(1.0f / 60);
-        for (auto& p : peers) p->poll();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     static const room::ServerStats& stats() { return room::local_server()->stats(); }
 
     explicit Table(int members) {
-        dino::register_modules();
-        multiplayer::register_types();
-        eng::log::set_echo(false);
-        eng::Resources::set_root(DINO_SOURCE_ASSETS);
-        eng::Engine::reset();
-        room::use_local_server(multiplayer::server_settings());
         eng::scenes::load("LobbyTest");
         frames(2);
         room::set_nickname("Host");
@@ -67,15 +32,10 @@ struct Table {
         frames(5);
         ManageListMembers::instance->launch();
         panel = room::RoomView::get(*ManageListMembers::instance)->id();
+        chat = room::RoomView::get(*eng::find_objects_of_type<Chat>(true).at(0))->id();
         frames(5);
         for (int n = 1; n < members; ++n) {
-            auto& p = *peers.emplace_back(std::make_unique<Peer>());
-            p.core.set_transport([] { return room::local_network()->connect(); });
-            p.core.set_nickname("P" + std::to_string(n));
-            p.core.connect("0.9");
-            frames(5);
-            p.core.join_room("B");
-            frames(5);
+            Peer& p = join("P" + std::to_string(n), "0.9", "B");
             uint64_t in = stats().packets_in, out = stats().packets_out;
             register_peer(p);
             fill_calls += stats().packets_in - in;
@@ -89,12 +49,6 @@ struct Table {
                          {p.me(), p.core.nickname(), false, int32_t{static_cast<int32_t>(p.core.room()->players.size())}});
         frames(3);
     }
-    ~Table() {
-        room::disconnect();
-        frames(5);
-        peers.clear();
-        eng::Engine::reset();
-    }
 };
 
 void ChatRoundTrip(benchmark::State& state) {
@@ -103,7 +57,7 @@ void ChatRoundTrip(benchmark::State& state) {
     int frames_total = 0, lines = 0;
     for (auto _ : state) {
         for (auto& p : t.peers) p->events.clear();
-        sender.core.send_call(t.panel, "sendChatMaster", room::Target::MasterClient,
+        sender.core.send_call(t.chat, "sendChatMaster", room::Target::MasterClient,
                               {false, std::string("hello there"), sender.core.nickname()});
         // Until every member has the line back.
         for (int f = 0; f < 60; ++f) {

@@ -3,69 +3,34 @@
 // its pose 10 times a second.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
-#include "app/services.h"
-#include "multiplayer/register.h"
-#include "multiplayer/wire.h"
-#include "platform/engine.h"
-#include "platform/room.h"
-#include "platform/scenes.h"
+#include "online_bench.h"
 
 namespace {
 
-struct Peer {
-    room::Client core{[] { return eng::Time::unscaled_time(); }};
-    std::vector<room::ClientEvent> events;
-    room::ViewId view;
-    void poll() {
-        core.poll();
-        while (core.next(events)) {}
-        events.clear();
-    }
-};
-
-void frame(std::vector<std::unique_ptr<Peer>>& peers) {
-    eng::Engine::step(1.0f / 60);
-    for (auto& p : peers) p->poll();
-}
-
 void run(benchmark::State& state, const char* tmpl, bool shooter) {
-    dino::register_modules();
-    multiplayer::register_types();
-    eng::log::set_echo(false);
-    eng::Resources::set_root(DINO_SOURCE_ASSETS);
-    eng::Engine::reset();
-    room::use_local_server(multiplayer::server_settings());
+    bench_support::OnlineBench w;
+    w.keep_peer_events = false;
     room::set_template_folders(multiplayer::kNetworkTemplateFolders);
-    std::vector<std::unique_ptr<Peer>> peers;
     room::connect("v0.0.1");
-    for (int i = 0; i < 10; ++i) frame(peers);
+    w.frames(10);
     room::create_room("B", multiplayer::shooter_room_options("MILITARY BASE", 16, 600, "TDM"));
-    for (int i = 0; i < 10; ++i) frame(peers);
+    w.frames(10);
     room::load_level("Playground");
-    for (int i = 0; i < 3; ++i) frame(peers);
+    w.frames(3);
     room::set_message_queue(true);
     room::set_local_props({{"TeamName", std::string("TEAM A")}});
     room::instantiate(tmpl, {0, 0, 0}, eng::Quat::identity());
     for (int n = 0; n < 15; ++n) {
-        auto& p = *peers.emplace_back(std::make_unique<Peer>());
-        p.core.set_transport([] { return room::local_network()->connect(); });
-        p.core.set_nickname("P" + std::to_string(n + 1));
-        p.core.connect("v0.0.1");
-        for (int i = 0; i < 5; ++i) frame(peers);
-        p.core.join_room("B");
-        for (int i = 0; i < 5; ++i) frame(peers);
+        bench_support::Peer& p = w.join("P" + std::to_string(n + 1), "v0.0.1", "B");
         p.view = p.core.allocate_view();
         p.core.send_instantiate(p.view, tmpl, {static_cast<float>(n), 0, 5}, eng::Quat::identity(), 0);
     }
-    for (int i = 0; i < 30; ++i) frame(peers);
+    w.frames(30);
     int f = 0;
     for (auto _ : state) {
         if (++f % 6 == 0)
-            for (size_t n = 0; n < peers.size(); ++n) {
-                auto& p = *peers[n];
+            for (size_t n = 0; n < w.peers.size(); ++n) {
+                auto& p = *w.peers[n];
                 eng::Vec3 pos(static_cast<float>(n), 0, 5 + 0.01f * static_cast<float>(f % 100));
                 if (shooter)
                     p.core.send_stream(p.view, {pos, eng::Quat::identity(), p.core.nickname(), pos + eng::Vec3(0, 1.5f, 5),
@@ -73,13 +38,9 @@ void run(benchmark::State& state, const char* tmpl, bool shooter) {
                 else
                     p.core.send_stream(p.view, {int32_t{0}, int32_t{0}, pos, eng::Quat::identity()});
             }
-        frame(peers);
+        w.frame();
     }
     state.counters["players"] = static_cast<double>(eng::find_objects_of_type<room::RoomView>().size());
-    room::disconnect();
-    for (int i = 0; i < 5; ++i) frame(peers);
-    peers.clear();
-    eng::Engine::reset();
 }
 
 void BM_ShooterPlayerFrameWith15RemoteCopies(benchmark::State& state) { run(state, "ShooterPlayer", true); }

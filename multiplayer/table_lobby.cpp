@@ -180,59 +180,62 @@ void GetRoomList::OnReceivedRoomListUpdate() {
 }
 
 void GetRoomList::rebuild() {
+    // The previous buttons go at the end of the frame, whatever the new list holds.
+    for (auto& old : roomBtn)
+        if (thisRoom* b = old.get()) eng::destroy(b->game_object());
+    roomBtn.clear();
     const std::vector<room::RoomInfo> rooms = room::room_list();
     // The marker shows only while nothing is listed: "no rooms" beside a listed room would contradict it.
     if (RoomEmpty) RoomEmpty->set_active(rooms.empty());
     if (rooms.empty()) {
         eng::log::info("Aucune chambre");
-    } else if (!btnRoom) {
+        return;
+    }
+    if (!btnRoom) {
         eng::log::error("GetRoomList: no room button template; " + std::to_string(rooms.size()) +
                         " room(s) not listed");
-    } else {
-        const auto& texts = shell::LocalizationManager::Instance();
-        for (const room::RoomInfo& r : rooms) {
-            int players = std::max(0, r.players);
-            int max = r.max_players;
-            eng::Transform* parent = PositBtnRoom ? &PositBtnRoom->game_object().transform() : nullptr;
-            eng::GameObject* made = eng::instantiate(*btnRoom, eng::Vec3{}, eng::Quat::identity());
-            if (!made) continue;
-            if (parent) made->transform().set_parent(parent, false);
-            made->transform().set_local_position(eng::Vec3{});
-            made->transform().set_local_scale(eng::Vec3{1, 1, 1});
-            std::string shown = multiplayer::plain_text(r.name);
-            if (auto* text = made->get_component_in_children<eng::ui::Text>(true)) text->set_text(shown);
-            auto* button = made->get_component_in_children<eng::ui::Button>(true);
-            auto* seat_holder = made->get_component_in_children<thisRoom>(true);
-            if (!seat_holder) {
-                eng::log::error("GetRoomList: the room button template has no thisRoom; '" + shown + "' cannot be joined");
-                continue;
-            }
-            seat_holder->roomName = r.name;
-            if (seat_holder->slogan)
-                seat_holder->slogan->set_text(
-                    texts.Format(kSloganText, multiplayer::two_digits(players), multiplayer::two_digits(max)));
-            GetAvatarPlayerInRoom* avat = seat_holder->avat.get();
-            int seats = avat ? static_cast<int>(avat->avatar.size()) : 0;
-            if (max <= 0) {
-                eng::log::info("GetRoomList: room '" + shown + "' lists no maximum of players (" +
-                               std::to_string(max) + "); no seats shown");
-            } else if (max > seats) {
-                eng::log::warning("GetRoomList: room '" + shown + "' lists " + std::to_string(max) +
-                                  " players but its button has " + std::to_string(seats) + " seats; " +
-                                  std::to_string(seats) + " shown");
-            }
-            // With a maximum the button is usable while a seat is free; only the seats it has are set.
-            if (max > 0 && button) button->interactable = players < max;
-            for (int j = 0; j < std::min(max, seats); ++j) {
-                eng::ui::Image* seat = avat->avatar[static_cast<size_t>(j)].get();
-                size_t sprite = j < players ? 1 : 0;
-                if (seat && sprite < imagesAvatarInRoom.size()) seat->sprite = imagesAvatarInRoom[sprite];
-            }
-        }
+        return;
     }
-    for (auto& old : roomBtn)
-        if (thisRoom* b = old.get()) eng::destroy(b->game_object());
-    roomBtn.clear();
+    for (const room::RoomInfo& r : rooms) add_room_button(r);
+}
+
+void GetRoomList::add_room_button(const room::RoomInfo& r) {
+    int players = std::max(0, r.players);
+    int max = r.max_players;
+    eng::GameObject* made = eng::instantiate(*btnRoom, eng::Vec3{}, eng::Quat::identity());
+    if (!made) return;
+    if (PositBtnRoom) made->transform().set_parent(&PositBtnRoom->game_object().transform(), false);
+    made->transform().set_local_position(eng::Vec3{});
+    made->transform().set_local_scale(eng::Vec3{1, 1, 1});
+    std::string shown = multiplayer::plain_text(r.name);
+    if (auto* text = made->get_component_in_children<eng::ui::Text>(true)) text->set_text(shown);
+    auto* seat_holder = made->get_component_in_children<thisRoom>(true);
+    if (!seat_holder) {
+        eng::log::error("GetRoomList: the room button template has no thisRoom; '" + shown + "' cannot be joined");
+        return;
+    }
+    seat_holder->roomName = r.name;
+    if (seat_holder->slogan)
+        seat_holder->slogan->set_text(shell::LocalizationManager::Instance().Format(
+            kSloganText, multiplayer::two_digits(players), multiplayer::two_digits(max)));
+    GetAvatarPlayerInRoom* avat = seat_holder->avat.get();
+    int seats = avat ? static_cast<int>(avat->avatar.size()) : 0;
+    if (max <= 0) {
+        eng::log::info("GetRoomList: room '" + shown + "' lists no maximum of players (" + std::to_string(max) +
+                       "); no seats shown");
+        return;
+    }
+    if (max > seats)
+        eng::log::warning("GetRoomList: room '" + shown + "' lists " + std::to_string(max) +
+                          " players but its button has " + std::to_string(seats) + " seats; " +
+                          std::to_string(seats) + " shown");
+    // The button is usable while a seat is free; only the seats it has are set.
+    if (auto* button = made->get_component_in_children<eng::ui::Button>(true)) button->interactable = players < max;
+    for (int j = 0; j < std::min(max, seats); ++j) {
+        eng::ui::Image* seat = avat->avatar[static_cast<size_t>(j)].get();
+        size_t sprite = j < players ? 1 : 0;
+        if (seat && sprite < imagesAvatarInRoom.size()) seat->sprite = imagesAvatarInRoom[sprite];
+    }
 }
 
 void GetRoomList::JoinRandomRoom() {

@@ -100,6 +100,7 @@ public:
     static void describe(eng::TypeBuilder<GetRoomList>& t);
 
 private:
+    void add_room_button(const room::RoomInfo& r);  // one listed room's button under `PositBtnRoom`
     void failed_join();
     eng::Ref<WorkerMenu> menu_;  // the scene's lobby model, once found
 };

@@ -12,18 +12,13 @@
 #include "multiplayer/wire.h"
 #include "platform/prefs.h"
 #include "platform/room.h"
-#include "room_player.h"
 #include "platform/ui.h"
 #include "shell/menu/menuskript.h"
 
 namespace {
 
 using namespace eng;
-constexpr float kFrame = 1.0f / 60.0f;
 const std::string kZwsp = "\xE2\x80\x8B";
-
-// Another player: a client core on the same in-process server, on the engine's clock.
-using Other = test_support::RoomPlayer;
 
 struct LobbyTest : test_support::OnlineWorld {
     // Another player in a room of its own making.

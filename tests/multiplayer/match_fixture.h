@@ -4,22 +4,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "fresh_world.h"
 #include "multiplayer/match.h"
 #include "multiplayer/online_hud.h"
 #include "multiplayer/wire.h"
+#include "online_world.h"
 #include "platform/room.h"
-#include "room_player.h"
 #include "shell/game_controller.h"
 #include "shell/scene_prefabs.h"
 
 namespace match_test {
-
-inline constexpr float kFrame = 1 / 60.f;
 
 // A room as the city lobby makes it: 4 players, places kept 5 s, the map, a 300 s deathmatch.
 inline room::RoomOptions city(const std::string& map, room::Wire duration = int32_t{300},
@@ -36,7 +32,6 @@ inline room::RoomOptions city(const std::string& map, room::Wire duration = int3
 // Another player: a client core on the same server, on the engine's clock.
 struct Other : test_support::RoomPlayer {
     using RoomPlayer::RoomPlayer;
-    int32_t actor() const { return core.room() ? core.room()->local : 0; }
     const room::Props* props_of(int32_t actor) const {
         const room::RoomMirror* r = core.room();
         const room::Player* p = r ? r->find(actor) : nullptr;
@@ -50,13 +45,12 @@ struct Other : test_support::RoomPlayer {
     }
 };
 
-struct MatchWorld : test_support::FreshWorld {
-    std::vector<std::unique_ptr<Other>> others;
+struct MatchWorld : test_support::OnlineWorldOf<Other> {
     RUzi::Skripty::GameController* gc = nullptr;
 
     void SetUp() override {
-        FreshWorld::SetUp();
-        room::use_local_server(multiplayer::server_settings());
+        OnlineWorldOf::SetUp();
+        connect_frames = 6;
         room::set_template_folders(multiplayer::kNetworkTemplateFolders);
         eng::prefs::set_int("single", 0);
         eng::prefs::set_int("selectedDino", 0);
@@ -64,22 +58,6 @@ struct MatchWorld : test_support::FreshWorld {
         g.add_component<ScenePrefabs>();
         gc = g.add_component<RUzi::Skripty::GameController>();
         eng::Engine::step(kFrame);
-    }
-
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            eng::Engine::step(kFrame);
-            for (auto& o : others) o->poll();
-        }
-    }
-    void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
-
-    Other& other(const std::string& nick) {
-        others.push_back(std::make_unique<Other>(nick));
-        Other& o = *others.back();
-        o.core.connect("0.9");
-        frames(6);
-        return o;
     }
 
     // This client online, with its nickname.

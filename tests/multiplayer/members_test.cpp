@@ -5,17 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 
-#include "fresh_world.h"
 #include "multiplayer/table_lobby.h"
 #include "multiplayer/members.h"
 #include "multiplayer/wire.h"
+#include "online_world.h"
 #include "platform/input.h"
 #include "platform/room.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
-#include "room_player.h"
 
 namespace {
 
@@ -28,7 +26,6 @@ const std::string kMasterOpen = "<color=#a52a2aff>", kClose = "</color>";
 
 struct Other : test_support::RoomPlayer {
     using RoomPlayer::RoomPlayer;
-    room::PlayerRef me() const { return {core.room() ? core.room()->local : 0}; }
     std::vector<room::ClientEvent> calls(const std::string& method) const {
         std::vector<room::ClientEvent> out;
         for (auto& e : events)
@@ -51,15 +48,13 @@ struct Other : test_support::RoomPlayer {
     }
 };
 
-struct MembersTest : test_support::FreshWorld {
-    std::vector<std::unique_ptr<Other>> others;
+struct MembersTest : test_support::OnlineWorldOf<Other> {
     ManageListMembers* list = nullptr;
     Chat* chat = nullptr;
     room::ViewId panel, chat_view;  // the member list's view and the chat's
 
     void SetUp() override {
-        FreshWorld::SetUp();
-        room::use_local_server(multiplayer::server_settings());
+        OnlineWorldOf::SetUp();
         room::set_automatically_sync_scene(true);
         room::set_nickname("Ann");
         scenes::load("LobbyTest");  // its table lobby connects at once
@@ -85,14 +80,7 @@ struct MembersTest : test_support::FreshWorld {
             for (auto& l : log::lines()) std::fprintf(stderr, "log: %s\n", l.text.c_str());
         room::disconnect();
         frames(3);
-        others.clear();
-        FreshWorld::TearDown();
-    }
-    void frames(int n = 10) {
-        for (int i = 0; i < n; ++i) {
-            Engine::step(1 / 60.f);
-            for (auto& o : others) o->poll();
-        }
+        OnlineWorldOf::TearDown();
     }
     // This process makes the table and keeps it in the lobby test scene; joining it registers it.
     void host(int max_players = 4) {
@@ -105,17 +93,10 @@ struct MembersTest : test_support::FreshWorld {
         show_room_panel();
         frames();
     }
-    Other& connect(const std::string& nick) {
-        others.push_back(std::make_unique<Other>(nick));
-        Other& o = *others.back();
-        o.core.connect("0.9");
-        frames();
-        return o;
-    }
     // Another player joins and registers as the panel's Join does: its handle, name, master flag and
     // the room's player count.
     Other& member(const std::string& nick, bool register_too = true) {
-        Other& o = connect(nick);
+        Other& o = other(nick);
         o.core.join_room("T1");
         frames();
         if (register_too) {
@@ -128,7 +109,7 @@ struct MembersTest : test_support::FreshWorld {
     }
     // Another player makes the table and is its master; this process joins it later.
     Other& other_host(const std::string& nick) {
-        Other& o = connect(nick);
+        Other& o = other(nick);
         room::RoomOptions opts;
         opts.max_players = 4;
         o.core.create_room("T1", opts);
@@ -197,7 +178,7 @@ TEST_F(MembersTest, TheFourthFillsTheTableWhichHidesAndALeaverReopensItAndRenumb
     member("Dan");
     EXPECT_FALSE(room::room_open());
     EXPECT_FALSE(room::room_visible());
-    Other& outside = connect("Eve");
+    Other& outside = other("Eve");
     frames(30);
     for (auto& r : outside.core.room_list()) EXPECT_NE(r.name, "T1");
 
@@ -216,9 +197,7 @@ TEST_F(MembersTest, TheFourthFillsTheTableWhichHidesAndALeaverReopensItAndRenumb
 TEST_F(MembersTest, WhenTheMasterLeavesOnlyTheNewMastersLineIsColoured) {
     Other& zed = other_host("Zed");
     join_here();
-    Other& bob = connect("Bob");
-    bob.core.join_room("T1");
-    frames();
+    Other& bob = member("Bob", false);
     // Zed's panel listed the three of them.
     room::PlayerRef ann = room::local_player();
     rebroadcast(zed, {{"Zed", zed.me(), true}, {"Ann", ann, false}, {"Bob", bob.me(), false}});
@@ -266,9 +245,7 @@ TEST_F(MembersTest, AForgedRegistrationShowsTheRealSender) {
 TEST_F(MembersTest, TheMastersHandlersAreIgnoredFromAnyoneElse) {
     Other& zed = other_host("Zed");
     join_here();
-    Other& bob = connect("Bob");
-    bob.core.join_room("T1");
-    frames();
+    Other& bob = member("Bob", false);
     rebroadcast(zed, {{"Zed", zed.me(), true}, {"Ann", room::local_player(), false}});
     const std::string before = list_text();
     room::MessageInfo from_bob{bob.me()};

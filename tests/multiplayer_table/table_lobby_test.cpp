@@ -15,21 +15,17 @@
 #include "platform/rendering.h"
 #include "platform/room.h"
 #include "platform/ui.h"
-#include "room_player.h"
 #include "shell/localization.h"
 #include "shell/menu/menuskript.h"
 
 namespace {
 
 using namespace eng;
-constexpr float kFrame = 1.0f / 60.0f;
 const std::string kZwsp = "\xE2\x80\x8B";
 const std::string kPanels = "/MenuUI/SelectionLobby/Lobby/TableLobby/";
 constexpr const char* kConnectLine =
     "Update() was called by Zerano. Scene is loaded. Let's connect to the Quillon Master Server. Calling: "
     "QuillonNetwork.ConnectUsingSettings();";
-
-using Other = test_support::RoomPlayer;
 
 int log_count(std::string_view sub) {
     int n = 0;
@@ -216,6 +212,22 @@ TEST_F(TableLobbyTest, UpdatesReplaceTheButtonsAndTheLastRoomGoneShowsTheMarker)
     EXPECT_TRUE(room::in_room());
     EXPECT_EQ(room::room_name(), "C");
     EXPECT_FALSE(list()->RoomEmpty->active_self());
+}
+
+// Without a button template the listed rooms are logged as not listed, the marker stays off (rooms
+// exist) and the buttons of the last update still go.
+TEST_F(TableLobbyTest, WithoutAButtonTemplateTheRoomsAreLoggedAndTheOldButtonsGo) {
+    table("A", 1, 4);
+    table("B", 1, 4);
+    into_lobby();
+    ASSERT_EQ(buttons().size(), 2u);
+    log::clear();
+    list()->btnRoom = nullptr;
+    list()->OnReceivedRoomListUpdate();
+    frames(1);
+    EXPECT_TRUE(buttons().empty());
+    EXPECT_FALSE(list()->RoomEmpty->active_self());
+    EXPECT_TRUE(log::contains("GetRoomList: no room button template; 2 room(s) not listed"));
 }
 
 // A room's name is drawn as text, markup and all; the button still joins the room by its name.

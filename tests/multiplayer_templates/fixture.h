@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "fresh_world.h"
 #include "multiplayer/shooter/player.h"
 #include "multiplayer/wire.h"
+#include "online_world.h"
 #include "platform/describe.h"
 #include "platform/room.h"
-#include "room_player.h"
 
 namespace templates_test {
 
@@ -39,8 +38,6 @@ struct TestMatch : eng::Behaviour, multiplayer::TemplateMatch {
 
 struct Other : test_support::RoomPlayer {
     using RoomPlayer::RoomPlayer;
-    int32_t actor() const { return core.room() ? core.room()->local : 0; }
-    room::PlayerRef me() const { return {actor()}; }
     size_t calls(const std::string& method) const {
         size_t n = 0;
         for (auto& e : events) n += e.kind == room::ClientEvent::Call && e.name == method;
@@ -54,8 +51,8 @@ struct Other : test_support::RoomPlayer {
     }
 };
 
-struct TemplatesTest : test_support::FreshWorld {
-    std::vector<std::unique_ptr<Other>> others;
+struct TemplatesTest : test_support::OnlineWorldOf<Other> {
+    TemplatesTest() { others_version = "v0.0.1"; }
 
     static std::filesystem::path assets() {
         static std::filesystem::path dir = [] {
@@ -73,26 +70,16 @@ struct TemplatesTest : test_support::FreshWorld {
     }
 
     void SetUp() override {
-        enter_fresh_world(assets());
+        enter_online_world(assets());
         eng::register_type<TestMatch>();
-        room::use_local_server(multiplayer::server_settings());
         room::set_template_folders(multiplayer::kNetworkTemplateFolders);
         room::set_nickname("Ann");
     }
     void TearDown() override {
         room::disconnect();
         frames(5);
-        others.clear();
-        FreshWorld::TearDown();
+        OnlineWorldOf::TearDown();
     }
-
-    void frames(int n = 10) {
-        for (int i = 0; i < n; ++i) {
-            eng::Engine::step(1 / 60.f);
-            for (auto& o : others) o->poll();
-        }
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
     // This player creates the room (and loads `scene` for it); the others join it.
     void room_with(const std::vector<std::string>& nicks, const std::string& version = "v0.0.1",
@@ -110,14 +97,11 @@ struct TemplatesTest : test_support::FreshWorld {
         for (auto& n : nicks) join(n, version);
     }
     Other& join(const std::string& nick, const std::string& version = "v0.0.1") {
-        others.push_back(std::make_unique<Other>(nick));
-        others.back()->core.connect(version);
+        Other& o = other(nick, version);
+        o.core.join_room("R1");
         frames();
-        others.back()->core.join_room("R1");
-        frames();
-        return *others.back();
+        return o;
     }
-    Other& other(size_t i) { return *others.at(i); }
 
     template <class T>
     static T* of_view(room::ViewId v) {

@@ -49,7 +49,7 @@ struct KittenTest : TemplatesTest {
     // Runs the food down to nothing: the next tick starves.
     void starve(prenosinfa& k) {
         k.jidlo = 1;
-        seconds(1.5);
+        run(1.5);
     }
     std::string countdown(prenosinfa& k) { return k.casLabel.at(0)->text; }
 };
@@ -78,7 +78,7 @@ TEST_F(KittenTest, StarvingTakesFourHundredButNeverBelowZeroAndFeedsForTenSecond
     EXPECT_FALSE(k.skateIcon->active_self());
     EXPECT_EQ(countdown(k), "Wait:: 0:10");
     EXPECT_TRUE(k.game_object().get_component<eng::Animator>()->current_state_info().is_name("A_eat"));
-    seconds(5);
+    run(5);
     EXPECT_EQ(countdown(k), "Wait:: 0:5");
     EXPECT_EQ(k.jidlo, 100);
     // The gauge is refilled step by step to 180; the tick then resumes at once, from 180.
@@ -124,13 +124,13 @@ TEST_F(KittenTest, AToyPaysOncePerTenSecondsAndSubtractsWhileFeeding) {
         EXPECT_LE(first, 74);
         touch(k, toy);  // again within 10 s: nothing
         EXPECT_EQ(mine("Kills"), first);
-        seconds(9.6);
+        run(9.6);
         touch(k, toy);
         EXPECT_EQ(mine("Kills"), first);
-        seconds(0.4);
+        run(0.4);
         touch(k, toy);
         EXPECT_GT(mine("Kills"), first + 24);
-        seconds(10);
+        run(10);
     }
     // The gnome pays every time.
     set_kills(0);
@@ -196,7 +196,7 @@ TEST_F(KittenTest, AnotherPlayersKittenStarvesOnItsOwnWithoutScoresOrControls) {
     mine_k.jidlo = 200;
     bob_k->jidlo = 1;
     other(0).events.clear();
-    seconds(1.5);
+    run(1.5);
     EXPECT_TRUE(bob_k->konec);
     EXPECT_TRUE(bob_k->game_object().get_component<eng::Animator>()->current_state_info().is_name("A_eat"));
     EXPECT_EQ(other(0).calls("doSkore"), 0u);
@@ -211,9 +211,7 @@ TEST_F(KittenTest, AnotherPlayersKittenStarvesOnItsOwnWithoutScoresOrControls) {
 
 TEST_F(KittenTest, TheSkateboardIsReplayedToALateJoiner) {
     // Bob's room: his kitten gets on its board before this player arrives.
-    Other& bob = *others.emplace_back(std::make_unique<Other>("Bob"));
-    bob.core.connect("0.9");
-    frames();
+    Other& bob = other("Bob", "0.9");
     bob.core.create_room("R1", multiplayer::city_room_options("Playground"));
     frames();
     room::ViewId v = bob.instantiate("Kitten", {1, 0, 1});

@@ -17,8 +17,7 @@ namespace {
 
 struct ShooterLobbyTest : templates_test::TemplatesTest {
     void SetUp() override {
-        enter_fresh_world();  // the game's own scenes and resources
-        room::use_local_server(multiplayer::server_settings());
+        enter_online_world();  // the game's own scenes and resources
         room::set_template_folders(multiplayer::kNetworkTemplateFolders);
     }
     ConnectMenu* open_lobby() {
@@ -33,12 +32,6 @@ struct ShooterLobbyTest : templates_test::TemplatesTest {
         frames(2);
     }
     static std::string scene() { return eng::scenes::active().name; }
-    Other& other_in_lobby(const std::string& nick, const std::string& version = "v0.0.1") {
-        others.push_back(std::make_unique<Other>(nick));
-        others.back()->core.connect(version);
-        frames(10);
-        return *others.back();
-    }
 };
 
 bool numbered(const std::string& s, const std::string& prefix) {
@@ -110,7 +103,7 @@ TEST_F(ShooterLobbyTest, CreatingATeamRoomForFourOnMilitaryBaseReachesSpTwo) {
     EXPECT_EQ(room::nickname(), m->playerName);
     EXPECT_EQ(shell::keys::single.get(), 0);
     EXPECT_EQ(eng::prefs::get_string("PlayerName"), room::nickname());
-    seconds(2);
+    run(2);
     EXPECT_EQ(scene(), "SP2");
 }
 
@@ -120,9 +113,9 @@ TEST_F(ShooterLobbyTest, LeavesAnotherVersionsConnectionListsShooterRoomsAndJoin
     room::connect("0.9");
     frames(10);
     ASSERT_TRUE(room::connected());
-    Other& city = other_in_lobby("CITY", "0.9");
+    Other& city = other("CITY", "0.9");
     city.core.create_room("CITY 5", multiplayer::city_room_options("Hra"));
-    Other& host = other_in_lobby("HOST");
+    Other& host = other("HOST");
     host.core.create_room("CAMP", multiplayer::shooter_room_options("DESERT CAMP", 8, 600, "DM"));
     frames(10);
 
@@ -135,7 +128,7 @@ TEST_F(ShooterLobbyTest, LeavesAnotherVersionsConnectionListsShooterRoomsAndJoin
     EXPECT_EQ(m->allRooms[0].name, "CAMP");
     EXPECT_EQ(m->allRooms[0].players, 1);
 
-    Other& second = other_in_lobby("SECOND");
+    Other& second = other("SECOND");
     second.core.join_room("CAMP");
     frames(30);
     ASSERT_EQ(m->allRooms.size(), 1u);
@@ -151,7 +144,7 @@ TEST_F(ShooterLobbyTest, LeavesAnotherVersionsConnectionListsShooterRoomsAndJoin
     ASSERT_TRUE(room::in_room());
     EXPECT_EQ(room::room_name(), "CAMP");
     EXPECT_EQ(shell::keys::single.get(), 0);
-    seconds(2);
+    run(2);
     EXPECT_EQ(scene(), "SP");
 }
 
@@ -195,9 +188,9 @@ TEST_F(ShooterLobbyTest, TheArenasKillFeedReachesTheOtherPlayers) {
     ASSERT_TRUE(m->CreateSelectedRoom());
     frames(5);
     ASSERT_TRUE(room::in_room());
-    Other& b = other_in_lobby("BRAVO");
+    Other& b = other("BRAVO");
     ASSERT_TRUE(b.core.join_room("FEED"));
-    seconds(4);
+    run(4);
     ASSERT_EQ(scene(), "SP2");
     std::vector<std::string> seen;
     for (auto& e : b.events)
@@ -231,11 +224,11 @@ TEST_F(ShooterLobbyTest, FromEverySpawnPointOfATeamEveryOtherPointsMateIsNamedOn
     m->newRoomName = "RING";
     m->maxPlayers = 4;
     ASSERT_TRUE(m->CreateSelectedRoom());
-    seconds(4);
+    run(4);
     ASSERT_EQ(scene(), "SP2");
     eng::GameObject* me = eng::find_with_tag("Player");
     ASSERT_TRUE(me);
-    Other& b = other_in_lobby("BRAVO");
+    Other& b = other("BRAVO");
     ASSERT_TRUE(b.core.join_room("RING"));
     frames(10);
     room::ViewId v = b.instantiate("ShooterPlayer", {0, 0, 0});

@@ -94,7 +94,7 @@ TEST_F(ShooterTest, ARawThousandLeavesExactlyZeroAndAliveAndTheNextTenKillsTheOw
     bool gone_there = false;
     for (auto& e : other(0).events) gone_there |= e.kind == room::ClientEvent::Destroy && e.view == me;
     EXPECT_TRUE(gone_there);
-    seconds(3);  // the ragdoll asks the match controller for a new player of this team
+    run(3);  // the ragdoll asks the match controller for a new player of this team
     EXPECT_THAT(match->spawned, ::testing::ElementsAre("TEAM A"));
 }
 
@@ -240,7 +240,7 @@ TEST_F(ShooterTest, ASixthFeedLineDropsTheOldestAndTeamColoursFollowTheMode) {
     EXPECT_EQ(feed->whoKillWho[2].killer, "<b>x</b>");
 
     // Lines live 30 s.
-    seconds(31);
+    run(31);
     EXPECT_TRUE(feed->whoKillWho.empty());
 }
 

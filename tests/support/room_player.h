@@ -1,6 +1,7 @@
 // Another player in a test: a client core on the engine's in-process room server, on the engine's clock,
 // keeping every event it received.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct RoomPlayer {
         core.poll();
         while (core.next(events)) {}
     }
+    // This player's actor number in its room (0 outside one) and its handle.
+    int32_t actor() const { return core.room() ? core.room()->local : 0; }
+    room::PlayerRef me() const { return {actor()}; }
 };
 
 }  // namespace test_support
