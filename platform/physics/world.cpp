@@ -726,10 +726,11 @@ bool same_pose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
 }
 
 void sync_standalone(World& w, ColliderProxy& p) {
-    eng::Collider& c = *p.collider;
-    const Transform& t = c.transform();
+    // The collider's object is its proxy's: the collider itself is read only when it moved.
+    const Transform& t = p.owner_object->transform();
     const uint64_t stamp = t.pose_stamp();
     if (stamp == p.stamp) return;  // not moved since the last sync
+    eng::Collider& c = *p.collider;
     Vec3 pos;
     Quat rot;
     object_pose(t, pos, rot);
@@ -757,8 +758,16 @@ void sync_standalone(World& w, ColliderProxy& p) {
 }  // namespace
 
 void sync_from_transforms(World& w) {
-    for (ColliderProxy* p : w.collider_list)
+    // Most colliders did not move: the loop is mostly reading their transforms, which lie apart on
+    // the heap, so it asks for those a few places ahead.
+    const size_t n = w.collider_list.size();
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(w.collider_list[i + 2 * kAhead]);
+        if (i + kAhead < n) __builtin_prefetch(&w.collider_list[i + kAhead]->owner_object->transform());
+        ColliderProxy* p = w.collider_list[i];
         if (p->object && !p->dirty) sync_standalone(w, *p);
+    }
     for (BodyProxy* b : w.body_list) {
         if (!b->body || b->dirty) continue;
         Rigidbody& rb = *b->rb;
