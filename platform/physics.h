@@ -394,6 +394,9 @@ struct Stats {
     // Bounding boxes the last step worked out, and those of static or kinematic objects it kept because
     // the object did not change since the box was worked out.
     int bounds_refreshed = 0, bounds_kept = 0;
+    // Of those kept, the objects the broadphase need not be handed anything for while they stay
+    // unchanged (static ones, kinematic ones that never sleep).
+    int bounds_parked = 0;
 };
 Stats stats();
 // Leaving unchanged pairs as they were is on by default; off, every overlapping pair is tested every

@@ -50,7 +50,12 @@ void each_listed(std::vector<Component*>& list, F&& f) {
     // Components added while the list runs wait for the next frame.
     const size_t n = list.size();
     World& w = world();
+    // Components live apart on the heap: the loop asks for those a few places ahead while it calls
+    // this one, so reading a component's switches seldom waits for memory.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const Component* next = list[i + kAhead]) EngineAccess::prefetch(*next);
         Component* c = list[i];
         if (c && EngineAccess::runnable(*c)) {
             RunningAs running(w, *c);

@@ -136,6 +136,11 @@ struct EngineAccess {
         return c.started_ && c.enabled_ && !c.destroying_ && c.owner_ && c.owner_active_;
     }
     static void mark_started(Component& c) { c.started_ = true; }
+    // Brings in the memory the frame loops read of a component: its type's table and its switches.
+    static void prefetch(const Component& c) {
+        __builtin_prefetch(&c);
+        __builtin_prefetch(&c.owner_active_);
+    }
     static bool awoken(const Component& c) { return c.awoken_; }
     static uint64_t order(const Component& c) { return c.order_; }
 };

@@ -70,19 +70,93 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const 
     }
 }
 
+namespace {
+// The broadphase's own list operations on its proxies (a list's head is its first item).
+void list_remove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+void list_prepend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+}  // namespace
+
+void DynamicsWorld::unpark(btCollisionObject* o) {
+    auto* owner = static_cast<Owner*>(o->getUserPointer());
+    if (!owner || !owner->parked) return;
+    owner->parked = false;
+    --parked;
+    auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy) return;
+    // Where the object was as of the last refresh: in the list of the stage before the current one.
+    const int stage = (bp->m_stageCurrent + btDbvtBroadphase::STAGECOUNT - 1) % btDbvtBroadphase::STAGECOUNT;
+    proxy->stage = stage;
+    list_prepend(proxy, bp->m_stageRoots[stage]);
+}
+
+void DynamicsWorld::updateSingleAabb(btCollisionObject* o) {
+    unpark(o);
+    btDiscreteDynamicsWorld::updateSingleAabb(o);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
+    unpark(o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* b) {
+    unpark(b);
+    btDiscreteDynamicsWorld::removeRigidBody(b);
+}
+
+void DynamicsWorld::mark_bounds_current(btCollisionObject* o) {
+    auto* owner = static_cast<Owner*>(o->getUserPointer());
+    if (owner && !dynamic(o)) owner->bounds_revision = o->getUpdateRevisionInternal();
+}
+
 void DynamicsWorld::updateAabbs() {
     refreshed = kept = 0;
+    auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+    unsigned still_parked = 0;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
-        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         auto* owner = static_cast<Owner*>(o->getUserPointer());
+        if (owner && owner->parked) {
+            if (keep_still_bounds && owner->bounds_revision == o->getUpdateRevisionInternal() && o->isActive()) {
+                ++still_parked;
+                continue;
+            }
+            unpark(o);
+        }
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         if (owner && !dynamic(o)) {
             const int revision = o->getUpdateRevisionInternal();
             if (btBroadphaseProxy* h = o->getBroadphaseHandle();
                 keep_still_bounds && h && owner->bounds_revision == revision) {
                 // The box Bullet worked out last time, handed to the broadphase as Bullet itself would.
-                const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
-                getBroadphase()->setAabb(h, lo, hi, m_dispatcher1);
+                auto* proxy = static_cast<btDbvtProxy*>(h);
+                const int state = o->getActivationState();
+                const bool always_refreshed =
+                    state == DISABLE_DEACTIVATION || (state == ACTIVE_TAG && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT);
+                const btDbvtVolume box = btDbvtVolume::FromMM(h->m_aabbMin, h->m_aabbMax);
+                if (always_refreshed && proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf->volume.Contain(box)) {
+                    // What handing it over would do (its box is inside its leaf: the tree stays), bar
+                    // putting it at the head of the current stage's list: it leaves the lists.
+                    ++bp->m_updates_call;
+                    list_remove(proxy, bp->m_stageRoots[proxy->stage]);
+                    proxy->links[0] = proxy->links[1] = nullptr;
+                    proxy->stage = bp->m_stageCurrent;
+                    owner->parked = true;
+                    ++parked;
+                } else {
+                    const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+                    bp->setAabb(h, lo, hi, m_dispatcher1);
+                }
                 ++kept;
                 continue;
             }
@@ -91,6 +165,9 @@ void DynamicsWorld::updateAabbs() {
         ++refreshed;
         updateSingleAabb(o);
     }
+    // Each parked object counts as handed its box, as in the broadphase's own count.
+    bp->m_updates_call += still_parked;
+    kept += int(still_parked);
 }
 
 World::World() {
@@ -649,10 +726,11 @@ bool same_pose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
 }
 
 void sync_standalone(World& w, ColliderProxy& p) {
-    eng::Collider& c = *p.collider;
-    const Transform& t = c.transform();
+    // The collider's object is its proxy's: the collider itself is read only when it moved.
+    const Transform& t = p.owner_object->transform();
     const uint64_t stamp = t.pose_stamp();
     if (stamp == p.stamp) return;  // not moved since the last sync
+    eng::Collider& c = *p.collider;
     Vec3 pos;
     Quat rot;
     object_pose(t, pos, rot);
@@ -675,12 +753,21 @@ void sync_standalone(World& w, ColliderProxy& p) {
     p.stamp = stamp;
     p.object->setWorldTransform(shape_pose(c));
     w.world.updateSingleAabb(p.object.get());
+    DynamicsWorld::mark_bounds_current(p.object.get());
 }
 }  // namespace
 
 void sync_from_transforms(World& w) {
-    for (ColliderProxy* p : w.collider_list)
+    // Most colliders did not move: the loop is mostly reading their transforms, which lie apart on
+    // the heap, so it asks for those a few places ahead.
+    const size_t n = w.collider_list.size();
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(w.collider_list[i + 2 * kAhead]);
+        if (i + kAhead < n) __builtin_prefetch(&w.collider_list[i + kAhead]->owner_object->transform());
+        ColliderProxy* p = w.collider_list[i];
         if (p->object && !p->dirty) sync_standalone(w, *p);
+    }
     for (BodyProxy* b : w.body_list) {
         if (!b->body || b->dirty) continue;
         Rigidbody& rb = *b->rb;
@@ -722,6 +809,7 @@ void sync_from_transforms(World& w) {
         b->written_rot = rb.transform().rotation();
         b->written_stamp = rb.transform().pose_stamp();
         w.world.updateSingleAabb(b->body.get());
+        DynamicsWorld::mark_bounds_current(b->body.get());
     }
 }
 
@@ -1165,6 +1253,7 @@ Stats stats() {
     s.pairs_skipped = w->dispatcher.skipped;
     s.bounds_refreshed = w->world.refreshed;
     s.bounds_kept = w->world.kept;
+    s.bounds_parked = w->world.parked;
     for (auto& [k, j] : w->joints) s.joints += j->constraint != nullptr;
     w->pairs.for_each([&](const phys::PairKey&, const phys::PairState& p) { (p.trigger ? s.trigger_pairs : s.collision_pairs)++; });
     return s;

@@ -45,6 +45,8 @@ struct Owner {
     btTransform seen_pose;
     // The revision the Bullet object had when its bounding box was last refreshed (see DynamicsWorld).
     int bounds_revision = -1;
+    // Out of the broadphase's lists of boxes updated lately while it stays unchanged (see DynamicsWorld).
+    bool parked = false;
 };
 
 // One per enabled collider.
@@ -192,12 +194,31 @@ public:
 // object changed since (its revision counts every change of pose or shape): a map's buildings and
 // ground hand the broadphase the box they had, every step, as Bullet does, so the broadphase and
 // the steps stay exactly as they were. Bodies the solver moves are worked out every step as before.
+//
+// Handing the broadphase an unchanged box only moves the object to the head of the broadphase's list
+// of boxes updated this step, which keeps it among the moving objects' tree rather than letting it go
+// over to the tree of objects left alone. An object that is handed its unchanged box every step (a
+// static one, a kinematic one that never sleeps) is always in that list, and where it sits in it is
+// never read: it is taken out of the list once ("parked") and left out while it stays unchanged, and
+// put back just before anything updates its box or removes it. The broadphase's trees, its pairs and
+// the order it finds them in stay those of handing the box over every step.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    // Bullet's, after putting a parked object back in the broadphase's lists (hides Bullet's own).
+    void updateSingleAabb(btCollisionObject* o);
+    void removeCollisionObject(btCollisionObject* o) override;
+    void removeRigidBody(btRigidBody* b) override;
+    // The box just worked out for a static or kinematic object is its current one: the next refresh
+    // keeps it instead of working it out again.
+    static void mark_bounds_current(btCollisionObject* o);
     int refreshed = 0, kept = 0;  // boxes of the last refresh
+    int parked = 0;               // objects out of the broadphase's lists now
     static inline bool keep_still_bounds = true;
+
+private:
+    void unpark(btCollisionObject* o);
 };
 
 struct World {
