@@ -71,8 +71,9 @@ bool ExplosionCopies::keepable(const GameObject& original) {
 
 GameObject& ExplosionCopies::spawn(const GameObject& original, Vec3 pos, Quat rot, float life) {
     const double due = Time::time() + life;  // as a destruction delayed by `life` falls due
+    const bool keep = keepable(original);
     GameObject* copy = nullptr;
-    if (keepable(original)) {
+    if (keep) {
         auto& k = kept();
         std::erase_if(k, [](const Ref<GameObject>& r) { return !r || r->is_destroying(); });
         Scene* here = &scenes::active();
@@ -86,7 +87,7 @@ GameObject& ExplosionCopies::spawn(const GameObject& original, Vec3 pos, Quat ro
     }
     if (!copy) {
         GameObject& fresh = instantiate(original, pos, rot);
-        if (keepable(original)) live().push_back({&fresh, due});
+        if (keep) live().push_back({&fresh, due});
         else destroy(&fresh, life);
         return fresh;
     }

@@ -8,6 +8,7 @@
 #include "freeroam/player/stamina.h"
 #include "fresh_world.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "shell/game_controller.h"
 #include "shell/localization.h"
@@ -18,6 +19,24 @@ namespace freeroam_test {
 namespace fs = std::filesystem;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// A prop the creature can hit: a box with a body, tagged as the rules read it.
+inline eng::GameObject& prop(const std::string& name, const std::string& tag, eng::Vec3 pos = {40, 0.5f, 40}) {
+    eng::GameObject& g = eng::create_object(name);
+    g.set_tag(tag);
+    g.transform().set_position(pos);
+    g.add_component<eng::BoxCollider>();
+    g.add_component<eng::Rigidbody>();
+    return g;
+}
+// A collision with `g`, as the physics reports it.
+inline eng::Collision contact(eng::GameObject& g) {
+    eng::Collision c;
+    c.game_object = &g;
+    c.collider = g.get_component<eng::Collider>();
+    c.rigidbody = g.get_component<eng::Rigidbody>();
+    return c;
+}
 
 struct PlayTest : test_support::FreshWorld {
     fs::path dir;

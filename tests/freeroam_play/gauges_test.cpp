@@ -14,24 +14,6 @@ using Skripty::Player::PlayerMovement;
 using Skripty::Player::PowerUp;
 using Skripty::Player::Stamina;
 
-namespace {
-eng::GameObject& prop(const std::string& name, const std::string& tag, eng::Vec3 pos) {
-    eng::GameObject& g = eng::create_object(name);
-    g.set_tag(tag);
-    g.transform().set_position(pos);
-    g.add_component<eng::BoxCollider>();
-    g.add_component<eng::Rigidbody>();
-    return g;
-}
-eng::Collision contact(eng::GameObject& g) {
-    eng::Collision c;
-    c.game_object = &g;
-    c.collider = g.get_component<eng::Collider>();
-    c.rigidbody = g.get_component<eng::Rigidbody>();
-    return c;
-}
-}  // namespace
-
 TEST_F(PlayTest, ComboMultiplierByNewNamesAndBankTimings) {
     kozaskript& k = start_session();
     past_countdown();

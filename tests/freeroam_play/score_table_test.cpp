@@ -13,23 +13,6 @@ using namespace freeroam_test;
 
 namespace {
 
-eng::GameObject& prop(const std::string& name, const std::string& tag) {
-    eng::GameObject& g = eng::create_object(name);
-    g.set_tag(tag);
-    g.transform().set_position({40, 0.5f, 40});
-    g.add_component<eng::BoxCollider>();
-    g.add_component<eng::Rigidbody>();
-    return g;
-}
-
-eng::Collision contact(eng::GameObject& g) {
-    eng::Collision c;
-    c.game_object = &g;
-    c.collider = g.get_component<eng::Collider>();
-    c.rigidbody = g.get_component<eng::Rigidbody>();
-    return c;
-}
-
 struct Spread {
     int lo = INT_MAX, hi = INT_MIN;
     void add(int v) {
